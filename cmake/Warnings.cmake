@@ -1,0 +1,2 @@
+# Warnings on everywhere; our own code builds clean.
+add_compile_options(-Wall -Wextra)

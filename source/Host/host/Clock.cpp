@@ -1,0 +1,84 @@
+#include "Host/host/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace host {
+namespace {
+
+class SteadyClock final : public Clock {
+public:
+    std::int64_t nowNs() override
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleepUntilNs(std::int64_t deadline) override
+    {
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline)));
+    }
+};
+
+SteadyClock g_steadyClock;
+std::atomic<Clock*> g_clock{&g_steadyClock};
+
+} // namespace
+
+Clock& clock() { return *g_clock.load(std::memory_order_acquire); }
+
+void sleepForNs(std::int64_t ns)
+{
+    Clock& c = clock();
+    c.sleepUntilNs(c.nowNs() + ns);
+}
+
+void sleepUntilNs(std::int64_t deadline) { clock().sleepUntilNs(deadline); }
+
+namespace test {
+
+std::int64_t ManualClock::nowNs()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_now;
+}
+
+void ManualClock::sleepUntilNs(std::int64_t deadline)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_sleepers;
+    m_cv.notify_all();
+    m_cv.wait(lock, [&] { return m_now >= deadline; });
+    --m_sleepers;
+}
+
+void ManualClock::advanceNs(std::int64_t ns)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_now += ns;
+    }
+    m_cv.notify_all();
+}
+
+void ManualClock::setNs(std::int64_t ns)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (ns > m_now)
+            m_now = ns;
+    }
+    m_cv.notify_all();
+}
+
+int ManualClock::sleepers()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_sleepers;
+}
+
+void setClock(Clock* c) { g_clock.store(c ? c : &g_steadyClock, std::memory_order_release); }
+
+} // namespace test
+} // namespace host
