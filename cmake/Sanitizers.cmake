@@ -7,3 +7,9 @@ if(VW_SANITIZE)
     add_link_options(${VW_SANITIZE_FLAGS})
     add_compile_definitions(VW_SANITIZED=1)
 endif()
+
+# The fuzz tree instruments every library for coverage, so the fuzzers see
+# the parsers they drive, not only their own harness.
+if(VW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

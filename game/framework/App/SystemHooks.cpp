@@ -1,0 +1,82 @@
+#include "framework/App/SystemHooks.h"
+
+#include "Core/App/CAppWindow.h"
+#include "Core/File/FileSystem.h"
+#include "Core/Timer/VirtualVBlank.h"
+#include "Graphics/CGraMgrWin.h"
+#include "Graphics/GraInit.h"
+#include "framework/Data/Language.h"
+#include "framework/Resource/CResourceMgr.h"
+
+namespace {
+
+i32 startGraphics(const GraphicsStartRequest& r)
+{
+    GraInitParams p;
+    p.heapUnits0 = r.graphicsHeapSize[0] ? r.graphicsHeapSize[0] : p.heapUnits0;
+    p.heapUnits1 = r.graphicsHeapSize[1] ? r.graphicsHeapSize[1] : p.heapUnits1;
+    p.arenaVertexMB = r.arenaVertexMB;
+    p.arenaIndexMB = r.arenaIndexMB;
+    p.windowWidth = r.width;
+    p.windowHeight = r.height;
+    p.modeWidth = r.bufferWidth;
+    p.modeHeight = r.bufferHeight;
+    p.fullscreen = r.fullscreen;
+    p.borderless = r.borderless;
+    p.title = r.title;
+    p.iconId = r.iconId;
+    p.vsync = r.vsync;
+    return graInit(&p);
+}
+
+void startFileSystem()
+{
+    FileSystemConfig config; // 1024 handles; the file cache stays off
+    fileSystemInit(&config);
+}
+
+SystemHooks defaultHooks()
+{
+    SystemHooks h;
+    h.waitVBlank = &waitVBlank;
+
+    h.fileSystemInit = &startFileSystem;
+    h.fileSystemUpdate = &fileSystemUpdate;
+    h.fileSystemShutdown = [] { fileSystemShutdown(); };
+
+    h.graInit = &startGraphics;
+    h.graFrame = [] { graFrame(); };
+    h.flip = [](CDrawContext* c) {
+        if (g_graMgr)
+            g_graMgr->flip(c);
+    };
+    h.deviceLost = [] { return g_graMgr && g_graMgr->deviceLost; };
+    h.recreateDevice = [](i32 w, i32 hgt, bool f) {
+        return g_graMgr ? static_cast<i32>(g_graMgr->recreateDevice(w, hgt, f, 0)) : -1;
+    };
+
+    h.gameLanguage = [] { return static_cast<u8>(g_language); };
+
+    h.createResourceMgr = [] {
+        if (!g_resourceMgr)
+            g_resourceMgr = new CResourceMgr();
+    };
+    h.deleteResourceMgr = [] {
+        delete g_resourceMgr;
+        g_resourceMgr = nullptr;
+    };
+    return h;
+}
+
+} // namespace
+
+SystemHooks g_systemHooks = defaultHooks();
+
+i32 windowOnlyGraInit(const GraphicsStartRequest& r)
+{
+    if (!g_appWindow)
+        return -1;
+    i32 mode = r.fullscreen ? 1 : (r.borderless ? 2 : 0);
+    g_appWindow->create(r.width, r.height, mode, r.title, r.iconId);
+    return g_appWindow->window ? 0 : -1;
+}
