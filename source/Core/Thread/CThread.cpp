@@ -5,10 +5,12 @@
 #include "Host/win32/Thread.h"
 
 CThread::CThread(Entry entry, void* arg, u32 stackSize, bool startNow, const char* name)
-    : m_callable([entry, arg] { entry(arg); })
+    : m_callable(std::make_shared<const std::function<void()>>([entry, arg] { entry(arg); }))
 {
-    m_handle = win32::_beginthreadex(nullptr, stackSize, &CThread::trampoline, this, win32::CREATE_SUSPENDED, nullptr);
+    auto* share = new Callable(m_callable);
+    m_handle = win32::_beginthreadex(nullptr, stackSize, &CThread::trampoline, share, win32::CREATE_SUSPENDED, nullptr);
     if (!m_handle) {
+        delete share;
         // Creators check started(); a silent failure would leave them waiting on a thread that never ran.
         jn::base::print(2, __FILE__, __LINE__, "CThread::CThread",
             std::string("cannot create thread ") + (name ? name : "(unnamed)"), true);
@@ -36,8 +38,9 @@ void CThread::join()
         win32::WaitForSingleObject(m_handle, win32::INFINITE);
 }
 
-unsigned CThread::trampoline(void* self)
+unsigned CThread::trampoline(void* share)
 {
-    static_cast<CThread*>(self)->m_callable();
+    std::unique_ptr<Callable> callable(static_cast<Callable*>(share));
+    (**callable)();
     return 0;
 }

@@ -1,9 +1,15 @@
 #include "Core/Thread/SyncNames.h"
 
+#include "Core/Random/CRandom.h"
+
 #include <atomic>
 #include <cstdio>
 
 namespace {
+// Keeps the early globals (and with them the activation-queue mutex, number 0)
+// in every program that creates synchronisation objects.
+[[gnu::used]] const void* const kKeepEarlyGlobals = &g_random;
+
 std::atomic<u32> g_mutexSerial{0};
 std::atomic<u32> g_semaphoreSerial{0};
 std::atomic<u32> g_eventSerial{0};

@@ -9,6 +9,8 @@ namespace {
 
 class SteadyClock final : public Clock {
 public:
+    SteadyClock() : m_start(nowNs()) {}
+
     std::int64_t nowNs() override
     {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -17,8 +19,30 @@ public:
     }
     void sleepUntilNs(std::int64_t deadline) override
     {
-        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadline)));
+        std::this_thread::sleep_until(toTimePoint(deadline));
     }
+    void sleepUntilNs(std::int64_t deadline, const std::atomic<bool>& cancel) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait_until(lock, toTimePoint(deadline), [&] { return cancel.load(); });
+    }
+    void wakeSleepers() override
+    {
+        // Taking the lock orders the wake after a sleeper's check of its flag.
+        { std::lock_guard<std::mutex> lock(m_mutex); }
+        m_cv.notify_all();
+    }
+    std::int64_t startNs() override { return m_start; }
+
+private:
+    static std::chrono::steady_clock::time_point toTimePoint(std::int64_t ns)
+    {
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns));
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::int64_t m_start;
 };
 
 SteadyClock g_steadyClock;
@@ -36,6 +60,10 @@ void sleepForNs(std::int64_t ns)
 
 void sleepUntilNs(std::int64_t deadline) { clock().sleepUntilNs(deadline); }
 
+void sleepUntilNs(std::int64_t deadline, const std::atomic<bool>& cancel) { clock().sleepUntilNs(deadline, cancel); }
+
+void wakeSleepers() { clock().wakeSleepers(); }
+
 namespace test {
 
 std::int64_t ManualClock::nowNs()
@@ -51,6 +79,21 @@ void ManualClock::sleepUntilNs(std::int64_t deadline)
     m_cv.notify_all();
     m_cv.wait(lock, [&] { return m_now >= deadline; });
     --m_sleepers;
+}
+
+void ManualClock::sleepUntilNs(std::int64_t deadline, const std::atomic<bool>& cancel)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    ++m_sleepers;
+    m_cv.notify_all();
+    m_cv.wait(lock, [&] { return m_now >= deadline || cancel.load(); });
+    --m_sleepers;
+}
+
+void ManualClock::wakeSleepers()
+{
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_cv.notify_all();
 }
 
 void ManualClock::advanceNs(std::int64_t ns)

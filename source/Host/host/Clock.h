@@ -3,6 +3,7 @@
 // clock(), Sleep and the vertical-blank thread all read it, so a test can
 // swap in a manual clock and drive time by hand.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -16,6 +17,18 @@ public:
     virtual std::int64_t nowNs() = 0;
     // Blocks until nowNs() >= deadline (returns at once when already past).
     virtual void sleepUntilNs(std::int64_t deadline) = 0;
+    // Like sleepUntilNs, but also returns once `cancel` reads true. Whoever sets
+    // `cancel` calls wakeSleepers() afterwards so a sleeper notices at once.
+    // The default cannot be interrupted.
+    virtual void sleepUntilNs(std::int64_t deadline, const std::atomic<bool>& cancel)
+    {
+        if (!cancel.load())
+            sleepUntilNs(deadline);
+    }
+    virtual void wakeSleepers() {}
+    // The time at which the process started on this clock (what the C
+    // runtime's clock() counts from).
+    virtual std::int64_t startNs() { return 0; }
 };
 
 // The clock in force (the steady system clock unless a test installed another).
@@ -25,6 +38,9 @@ Clock& clock();
 inline std::int64_t nowNs() { return clock().nowNs(); }
 void sleepForNs(std::int64_t ns);
 void sleepUntilNs(std::int64_t deadline);
+// Sleeps until `deadline` or until `cancel` is set and wakeSleepers() is called.
+void sleepUntilNs(std::int64_t deadline, const std::atomic<bool>& cancel);
+void wakeSleepers();
 
 namespace test {
 
@@ -35,6 +51,10 @@ public:
     explicit ManualClock(std::int64_t startNs = 1'000'000'000) : m_now(startNs) {}
     std::int64_t nowNs() override;
     void sleepUntilNs(std::int64_t deadline) override;
+    void sleepUntilNs(std::int64_t deadline, const std::atomic<bool>& cancel) override;
+    void wakeSleepers() override;
+    // The manual clock's time is the time since the process started.
+    std::int64_t startNs() override { return 0; }
 
     void advanceNs(std::int64_t ns);
     void advanceMs(double ms) { advanceNs(static_cast<std::int64_t>(ms * 1'000'000.0)); }

@@ -11,7 +11,10 @@ namespace win32::detail {
 
 class KernelObject {
 public:
-    explicit KernelObject(const char* name);
+    // What stands behind a handle, so a call can check it got the right kind cheaply.
+    enum class Kind { Mutex, Semaphore, Event, Thread, Other };
+
+    explicit KernelObject(const char* name, Kind kind = Kind::Other);
     virtual ~KernelObject();
 
     // Waits until the object is signalled and takes it (ownership, a count,
@@ -22,17 +25,26 @@ public:
     void release();
 
     const std::string& name() const { return m_name; }
+    Kind kind() const { return m_kind; }
 
 protected:
     // Called under m_mutex: true when a waiter may proceed now (and takes the object).
     virtual bool tryTake() = 0;
+    // Called under m_mutex when the object may have become takeable.
+    void wakeWaiters()
+    {
+        if (m_waiters > 0)
+            m_cv.notify_all();
+    }
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
 
 private:
+    int m_waiters = 0; // threads blocked in wait(), under m_mutex
     std::atomic<int> m_refs{1};
     std::string m_name;
+    Kind m_kind;
 };
 
 // The object behind a handle, or null for a null or closed handle.

@@ -24,7 +24,7 @@ bool injectedFailure()
 
 class Mutex final : public detail::KernelObject {
 public:
-    Mutex(const char* name, bool owned) : KernelObject(name)
+    Mutex(const char* name, bool owned) : KernelObject(name, Kind::Mutex)
     {
         if (owned) {
             m_owner = std::this_thread::get_id();
@@ -38,7 +38,7 @@ public:
             return false;
         if (--m_count == 0) {
             m_owner = std::thread::id();
-            m_cv.notify_all();
+            wakeWaiters();
         }
         return true;
     }
@@ -62,7 +62,7 @@ private:
 
 class Semaphore final : public detail::KernelObject {
 public:
-    Semaphore(const char* name, LONG initial, LONG maximum) : KernelObject(name), m_count(initial), m_max(maximum) {}
+    Semaphore(const char* name, LONG initial, LONG maximum) : KernelObject(name, Kind::Semaphore), m_count(initial), m_max(maximum) {}
     bool release(LONG n, LONG* previous)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -71,7 +71,7 @@ public:
         if (n <= 0 || m_count > m_max - n)
             return false;
         m_count += n;
-        m_cv.notify_all();
+        wakeWaiters();
         return true;
     }
 
@@ -92,13 +92,13 @@ private:
 
 class Event final : public detail::KernelObject {
 public:
-    Event(const char* name, bool manual, bool initial) : KernelObject(name), m_manual(manual), m_set(initial) {}
+    Event(const char* name, bool manual, bool initial) : KernelObject(name, Kind::Event), m_manual(manual), m_set(initial) {}
     void set(bool on)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_set = on;
         if (on)
-            m_cv.notify_all();
+            wakeWaiters();
     }
 
 protected:
@@ -116,17 +116,21 @@ private:
     bool m_set;
 };
 
-template <class T>
+template <class T, detail::KernelObject::Kind K>
 T* as(HANDLE h)
 {
-    return dynamic_cast<T*>(detail::fromHandle(h));
+    detail::KernelObject* o = detail::fromHandle(h);
+    return o && o->kind() == K ? static_cast<T*>(o) : nullptr;
 }
 
 } // namespace
 
 namespace detail {
 
-KernelObject::KernelObject(const char* name) : m_name(name ? name : "") { g_liveObjects.fetch_add(1); }
+KernelObject::KernelObject(const char* name, Kind kind) : m_name(name ? name : ""), m_kind(kind)
+{
+    g_liveObjects.fetch_add(1);
+}
 
 KernelObject::~KernelObject() { g_liveObjects.fetch_sub(1); }
 
@@ -140,11 +144,15 @@ bool KernelObject::wait(const std::chrono::steady_clock::time_point* deadline)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!tryTake()) {
-        if (!deadline) {
+        ++m_waiters;
+        bool timedOut = false;
+        if (!deadline)
             m_cv.wait(lock);
-        } else if (m_cv.wait_until(lock, *deadline) == std::cv_status::timeout) {
+        else
+            timedOut = m_cv.wait_until(lock, *deadline) == std::cv_status::timeout;
+        --m_waiters;
+        if (timedOut)
             return tryTake();
-        }
     }
     return true;
 }
@@ -165,7 +173,7 @@ HANDLE CreateMutexA(void*, BOOL initialOwner, const char* name)
 
 BOOL ReleaseMutex(HANDLE mutex)
 {
-    Mutex* m = as<Mutex>(mutex);
+    Mutex* m = as<Mutex, detail::KernelObject::Kind::Mutex>(mutex);
     if (!m || !m->release()) {
         t_lastError = m ? ERROR_NOT_OWNER : ERROR_INVALID_HANDLE;
         return FALSE;
@@ -185,7 +193,7 @@ HANDLE CreateSemaphoreA(void*, LONG initialCount, LONG maximumCount, const char*
 
 BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount)
 {
-    Semaphore* s = as<Semaphore>(semaphore);
+    Semaphore* s = as<Semaphore, detail::KernelObject::Kind::Semaphore>(semaphore);
     if (!s) {
         t_lastError = ERROR_INVALID_HANDLE;
         return FALSE;
@@ -209,7 +217,7 @@ HANDLE CreateEventA(void*, BOOL manualReset, BOOL initialState, const char* name
 
 BOOL SetEvent(HANDLE event)
 {
-    Event* e = as<Event>(event);
+    Event* e = as<Event, detail::KernelObject::Kind::Event>(event);
     if (!e)
         return FALSE;
     e->set(true);
@@ -218,7 +226,7 @@ BOOL SetEvent(HANDLE event)
 
 BOOL ResetEvent(HANDLE event)
 {
-    Event* e = as<Event>(event);
+    Event* e = as<Event, detail::KernelObject::Kind::Event>(event);
     if (!e)
         return FALSE;
     e->set(false);

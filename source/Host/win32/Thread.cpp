@@ -25,7 +25,7 @@ constexpr size_t kMinimumStack = 512u << 10;
 class Thread final : public detail::KernelObject {
 public:
     Thread(ThreadEntry entry, void* arg, bool suspended)
-        : KernelObject("thread"), m_entry(entry), m_arg(arg), m_suspended(suspended)
+        : KernelObject("thread", Kind::Thread), m_entry(entry), m_arg(arg), m_suspended(suspended)
     {
     }
 
@@ -41,8 +41,8 @@ public:
             std::lock_guard<std::mutex> lock(t->m_mutex);
             t->m_exitCode = code;
             t->m_finished = true;
+            t->wakeWaiters();
         }
-        t->m_cv.notify_all();
         t->release(); // the thread's own reference
         return nullptr;
     }
@@ -52,7 +52,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         DWORD previous = m_suspended ? 1 : 0;
         m_suspended = false;
-        m_cv.notify_all();
+        m_cv.notify_all(); // the new thread waits on the condition itself, outside wait()
         return previous;
     }
 
@@ -75,6 +75,12 @@ private:
     bool m_finished = false;
     DWORD m_exitCode = 0;
 };
+
+Thread* asThread(HANDLE h)
+{
+    detail::KernelObject* o = detail::fromHandle(h);
+    return o && o->kind() == detail::KernelObject::Kind::Thread ? static_cast<Thread*>(o) : nullptr;
+}
 
 } // namespace
 
@@ -117,13 +123,13 @@ HANDLE _beginthreadex(void*, unsigned stackSize, ThreadEntry entry, void* arg, u
 
 DWORD ResumeThread(HANDLE thread)
 {
-    auto* t = dynamic_cast<Thread*>(detail::fromHandle(thread));
+    auto* t = asThread(thread);
     return t ? t->resume() : static_cast<DWORD>(-1);
 }
 
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode)
 {
-    auto* t = dynamic_cast<Thread*>(detail::fromHandle(thread));
+    auto* t = asThread(thread);
     if (!t || !exitCode)
         return FALSE;
     if (!t->exitCode(exitCode))

@@ -3,9 +3,6 @@
 #include "Host/host/Clock.h"
 
 namespace win32 {
-namespace {
-const std::int64_t g_processStartNs = host::nowNs();
-}
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* counter)
 {
@@ -25,7 +22,10 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
 
 long crtClock()
 {
-    std::int64_t elapsed = host::nowNs() - g_processStartNs;
+    // Counted from the process start on the clock in force, so a manual clock
+    // in a test gives the elapsed time it was driven to.
+    host::Clock& c = host::clock();
+    std::int64_t elapsed = c.nowNs() - c.startNs();
     return elapsed < 0 ? 0 : static_cast<long>(elapsed / 1'000'000);
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Memory/juniper/jnMemory.h"
 
+#include "Core/Memory/juniper/MemoryLock.h"
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "Host/win32/Memory.h"
 
@@ -7,13 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace jn::memory {
 namespace {
 
-// The record directly below every returned pointer. It keeps the raw pointer
-// at full width; kHeaderSize leaves room for it at every alignment.
+// The record directly below every returned pointer. The raw pointer is kept at
+// full width; the header is read and written with memcpy because at small
+// alignments it need not be aligned itself.
 struct BlockHeader {
     void* raw;
     u32 size;
@@ -24,14 +25,6 @@ constexpr u64 kHeaderSize = 32;
 static_assert(sizeof(BlockHeader) <= kHeaderSize);
 
 std::atomic<int> g_failHeap{0};
-
-// One lock for every allocation and free; a function-local static so it exists
-// before the first static initialiser that allocates.
-std::mutex& memoryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 bool heapFailureInjected()
 {
@@ -52,7 +45,7 @@ BlockHeader readHeader(const void* p)
 
 } // namespace
 
-u64 overheadFor(u32 align) { return kHeaderSize + (align == 0 ? 1 : align) - 1; }
+u64 overheadFor(u32 align) { return kHeaderSize + (align == 0 ? 1 : align); }
 
 void* alloc(u32 size, u32 align)
 {
@@ -60,11 +53,13 @@ void* alloc(u32 size, u32 align)
         align = 1;
     if ((align & (align - 1)) != 0)
         return nullptr;
+    // Sizes are 32-bit throughout the engine: a block whose size with its
+    // overhead does not fit in 32 bits is refused rather than wrapped.
     u64 total = static_cast<u64>(size) + overheadFor(align);
-    if (total > SIZE_MAX / 2)
+    if (total > UINT32_MAX)
         return nullptr;
 
-    std::lock_guard<std::mutex> lock(memoryLock());
+    std::lock_guard<std::mutex> lock(g_memoryLock);
     u8 fromPages = 0;
     void* raw = heapFailureInjected() ? nullptr : std::malloc(static_cast<size_t>(total));
     if (!raw) {
@@ -76,6 +71,8 @@ void* alloc(u32 size, u32 align)
             return nullptr;
         }
     }
+    // The largest multiple of align not above raw + align + kHeaderSize - 1:
+    // at least kHeaderSize bytes below it, and p + size stays inside the block.
     uintptr_t base = reinterpret_cast<uintptr_t>(raw) + kHeaderSize;
     uintptr_t p = (base + align - 1) & ~static_cast<uintptr_t>(align - 1);
     BlockHeader h{raw, size, align, fromPages};
@@ -87,7 +84,7 @@ void free(void* p)
 {
     if (!p)
         return;
-    std::lock_guard<std::mutex> lock(memoryLock());
+    std::lock_guard<std::mutex> lock(g_memoryLock);
     BlockHeader h = readHeader(p);
     if (h.fromPages)
         win32::VirtualFree(h.raw, 0, win32::MEM_RELEASE);
@@ -100,4 +97,5 @@ void free(void* p)
 namespace jn::memory::test {
 void failNextHeapAllocations(int count) { g_failHeap.store(count); }
 bool fromPages(const void* p) { return p && readHeader(p).fromPages != 0; }
+void* rawBlock(const void* p) { return p ? readHeader(p).raw : nullptr; }
 } // namespace jn::memory::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Memory/juniper/jnNamespace.h"
+
 #include "Core/Types.h"
 
 namespace jn::memory {
@@ -12,7 +14,7 @@ void* alloc(u32 size, u32 align);
 // Null is ignored.
 void free(void* p);
 
-// The overhead of one block beyond its size: the header and the alignment slack.
+// The bytes one block takes beyond its size: the header and the alignment.
 u64 overheadFor(u32 align);
 
 } // namespace jn::memory
@@ -22,4 +24,6 @@ namespace jn::memory::test {
 void failNextHeapAllocations(int count);
 // True when the block at p came from pages.
 bool fromPages(const void* p);
+// The block the system returned for p (the header's raw pointer).
+void* rawBlock(const void* p);
 } // namespace jn::memory::test

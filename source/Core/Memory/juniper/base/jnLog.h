@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Memory/juniper/jnNamespace.h"
+
 #include "Core/Types.h"
 
 #include <string>

@@ -1,0 +1,7 @@
+#include "framework/App/WindowSettings.h"
+
+WindowSettings& windowSettings()
+{
+    static WindowSettings settings;
+    return settings;
+}

@@ -1,0 +1,3 @@
+#include "framework/Data/Language.h"
+
+u8 g_language = 0;

@@ -1,0 +1,4 @@
+#pragma once
+
+// A completion: a plain function of one argument.
+using FileCallback = void (*)(void*);

@@ -1,0 +1,61 @@
+#include "Graphics/GraInit.h"
+
+#include "Graphics/CGraFrameArena.h"
+#include "Graphics/CGraHeaps.h"
+#include "Graphics/CGraIndexBuffer.h"
+#include "Graphics/CGraMgrWin.h"
+#include "Graphics/CShaderProgramRegistry.h"
+#include "Graphics/CVertexLayoutMgr.h"
+#include "Graphics/GraReleaseQueue.h"
+
+i32 graInit(GraInitParams* params)
+{
+    // 1.
+    GraInitParams defaults;
+    const GraInitParams& p = params ? *params : defaults;
+    // 2. - 3.
+    createGraHeaps(p.heapUnits0, p.heapUnits1);
+    if (!g_graFrameArena)
+        g_graFrameArena = new CGraFrameArena(p.arenaVertexMB, p.arenaIndexMB);
+    // 4.
+    if (!g_vertexLayoutMgr)
+        g_vertexLayoutMgr = new CVertexLayoutMgr();
+    // 5.
+    if (!g_graReleaseQueue)
+        g_graReleaseQueue = new GraReleaseQueue();
+    // 6. - 7.
+    if (!g_shaderRegistry)
+        g_shaderRegistry = new CShaderProgramRegistry();
+    const VertexElement clearV[1] = {{0, 2}};
+    g_vertexLayoutMgr->add(clearV, 1, "ClearV");
+    // 8.
+    auto* mgr = new CGraMgrWin();
+    g_graMgr = mgr;
+    mgr->title = p.title;
+    mgr->iconId = p.iconId;
+    mgr->vsync = p.vsync;
+    // 9. - 10.
+    bool ok;
+    if (p.fullscreen)
+        ok = mgr->initDevice(p.windowWidth, p.windowHeight, p.windowWidth, p.windowHeight, 1, 32000000);
+    else if (p.borderless)
+        ok = mgr->initDevice(p.windowWidth, p.windowHeight, p.modeWidth, p.modeHeight, 2, 32000000);
+    else
+        ok = mgr->initDevice(p.windowWidth, p.windowHeight, p.windowWidth, p.windowHeight, 0, 32000000);
+    if (!ok)
+        return 1;
+    // 11. the texture pool
+    // 12.
+    createSharedIndexBuffer();
+    return 0;
+}
+
+i32 graFrame()
+{
+    if (g_graReleaseQueue)
+        g_graReleaseQueue->advance();
+    // the texture pool's sweep of palette copies
+    if (g_graFrameArena)
+        g_graFrameArena->advance(true);
+    return 0;
+}

@@ -1,0 +1,11 @@
+// The texture's colour times the vertex colour.
+uniform sampler2D color_texture;
+
+in vec4 v_color;
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+
+void main()
+{
+    o_color = texture(color_texture, v_uv) * v_color;
+}

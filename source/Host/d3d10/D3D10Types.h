@@ -1,0 +1,248 @@
+#pragma once
+// Description records, enumerations and constants of the device interface.
+
+#include "Host/dxgi/DxgiTypes.h"
+
+namespace d3d10 {
+
+using dxgi::DXGI_FORMAT;
+using dxgi::DXGI_SAMPLE_DESC;
+
+enum D3D10_DRIVER_TYPE : UINT {
+    D3D10_DRIVER_TYPE_HARDWARE = 0,
+    D3D10_DRIVER_TYPE_REFERENCE = 1,
+    D3D10_DRIVER_TYPE_NULL = 2,
+    D3D10_DRIVER_TYPE_SOFTWARE = 3,
+    D3D10_DRIVER_TYPE_WARP = 5,
+};
+
+enum D3D10_FEATURE_LEVEL1 : UINT {
+    D3D10_FEATURE_LEVEL_10_0 = 0xa000,
+    D3D10_FEATURE_LEVEL_10_1 = 0xa100,
+};
+
+constexpr UINT D3D10_CREATE_DEVICE_BGRA_SUPPORT = 0x20;
+constexpr UINT D3D10_1_SDK_VERSION = 0x20;
+
+enum D3D10_USAGE : UINT {
+    D3D10_USAGE_DEFAULT = 0,
+    D3D10_USAGE_IMMUTABLE = 1,
+    D3D10_USAGE_DYNAMIC = 2,
+    D3D10_USAGE_STAGING = 3,
+};
+
+enum D3D10_BIND_FLAG : UINT {
+    D3D10_BIND_VERTEX_BUFFER = 0x1,
+    D3D10_BIND_INDEX_BUFFER = 0x2,
+    D3D10_BIND_CONSTANT_BUFFER = 0x4,
+    D3D10_BIND_SHADER_RESOURCE = 0x8,
+    D3D10_BIND_RENDER_TARGET = 0x20,
+    D3D10_BIND_DEPTH_STENCIL = 0x40,
+};
+
+constexpr UINT D3D10_CPU_ACCESS_WRITE = 0x10000;
+constexpr UINT D3D10_CPU_ACCESS_READ = 0x20000;
+
+enum D3D10_MAP : UINT {
+    D3D10_MAP_READ = 1,
+    D3D10_MAP_WRITE = 2,
+    D3D10_MAP_READ_WRITE = 3,
+    D3D10_MAP_WRITE_DISCARD = 4,
+    D3D10_MAP_WRITE_NO_OVERWRITE = 5,
+};
+
+struct D3D10_TEXTURE2D_DESC {
+    UINT Width;
+    UINT Height;
+    UINT MipLevels;
+    UINT ArraySize;
+    DXGI_FORMAT Format;
+    DXGI_SAMPLE_DESC SampleDesc;
+    D3D10_USAGE Usage;
+    UINT BindFlags;
+    UINT CPUAccessFlags;
+    UINT MiscFlags;
+};
+
+struct D3D10_BUFFER_DESC {
+    UINT ByteWidth;
+    D3D10_USAGE Usage;
+    UINT BindFlags;
+    UINT CPUAccessFlags;
+    UINT MiscFlags;
+};
+
+struct D3D10_SUBRESOURCE_DATA {
+    const void* pSysMem;
+    UINT SysMemPitch;
+    UINT SysMemSlicePitch;
+};
+
+struct D3D10_BOX {
+    UINT left, top, front, right, bottom, back;
+};
+
+enum D3D10_RTV_DIMENSION : UINT { D3D10_RTV_DIMENSION_TEXTURE2D = 4 };
+enum D3D10_DSV_DIMENSION : UINT { D3D10_DSV_DIMENSION_TEXTURE2D = 3 };
+enum D3D10_SRV_DIMENSION : UINT { D3D10_SRV_DIMENSION_TEXTURE2D = 4 };
+
+struct D3D10_RENDER_TARGET_VIEW_DESC {
+    DXGI_FORMAT Format;
+    D3D10_RTV_DIMENSION ViewDimension;
+    struct {
+        UINT MipSlice;
+    } Texture2D;
+};
+
+struct D3D10_DEPTH_STENCIL_VIEW_DESC {
+    DXGI_FORMAT Format;
+    D3D10_DSV_DIMENSION ViewDimension;
+    struct {
+        UINT MipSlice;
+    } Texture2D;
+};
+
+struct D3D10_SHADER_RESOURCE_VIEW_DESC {
+    DXGI_FORMAT Format;
+    D3D10_SRV_DIMENSION ViewDimension;
+    struct {
+        UINT MostDetailedMip;
+        UINT MipLevels;
+    } Texture2D;
+};
+
+constexpr UINT D3D10_CLEAR_DEPTH = 0x1;
+constexpr UINT D3D10_CLEAR_STENCIL = 0x2;
+
+struct D3D10_VIEWPORT {
+    std::int32_t TopLeftX;
+    std::int32_t TopLeftY;
+    UINT Width;
+    UINT Height;
+    float MinDepth;
+    float MaxDepth;
+};
+
+enum D3D10_FILTER : UINT {
+    D3D10_FILTER_MIN_MAG_MIP_POINT = 0,
+    D3D10_FILTER_MIN_MAG_LINEAR_MIP_POINT = 0x14,
+    D3D10_FILTER_MIN_MAG_MIP_LINEAR = 0x15,
+};
+
+enum D3D10_TEXTURE_ADDRESS_MODE : UINT {
+    D3D10_TEXTURE_ADDRESS_WRAP = 1,
+    D3D10_TEXTURE_ADDRESS_MIRROR = 2,
+    D3D10_TEXTURE_ADDRESS_CLAMP = 3,
+    D3D10_TEXTURE_ADDRESS_BORDER = 4,
+};
+
+enum D3D10_COMPARISON_FUNC : UINT {
+    D3D10_COMPARISON_NEVER = 1,
+    D3D10_COMPARISON_LESS = 2,
+    D3D10_COMPARISON_EQUAL = 3,
+    D3D10_COMPARISON_LESS_EQUAL = 4,
+    D3D10_COMPARISON_GREATER = 5,
+    D3D10_COMPARISON_NOT_EQUAL = 6,
+    D3D10_COMPARISON_GREATER_EQUAL = 7,
+    D3D10_COMPARISON_ALWAYS = 8,
+};
+
+struct D3D10_SAMPLER_DESC {
+    D3D10_FILTER Filter;
+    D3D10_TEXTURE_ADDRESS_MODE AddressU;
+    D3D10_TEXTURE_ADDRESS_MODE AddressV;
+    D3D10_TEXTURE_ADDRESS_MODE AddressW;
+    float MipLODBias;
+    UINT MaxAnisotropy;
+    D3D10_COMPARISON_FUNC ComparisonFunc;
+    float BorderColor[4];
+    float MinLOD;
+    float MaxLOD;
+};
+
+enum D3D10_FILL_MODE : UINT { D3D10_FILL_WIREFRAME = 2, D3D10_FILL_SOLID = 3 };
+enum D3D10_CULL_MODE : UINT { D3D10_CULL_NONE = 1, D3D10_CULL_FRONT = 2, D3D10_CULL_BACK = 3 };
+
+struct D3D10_RASTERIZER_DESC {
+    D3D10_FILL_MODE FillMode;
+    D3D10_CULL_MODE CullMode;
+    win32::BOOL FrontCounterClockwise;
+    std::int32_t DepthBias;
+    float DepthBiasClamp;
+    float SlopeScaledDepthBias;
+    win32::BOOL DepthClipEnable;
+    win32::BOOL ScissorEnable;
+    win32::BOOL MultisampleEnable;
+    win32::BOOL AntialiasedLineEnable;
+};
+
+enum D3D10_BLEND : UINT {
+    D3D10_BLEND_ZERO = 1,
+    D3D10_BLEND_ONE = 2,
+    D3D10_BLEND_SRC_COLOR = 3,
+    D3D10_BLEND_INV_SRC_COLOR = 4,
+    D3D10_BLEND_SRC_ALPHA = 5,
+    D3D10_BLEND_INV_SRC_ALPHA = 6,
+    D3D10_BLEND_DEST_ALPHA = 7,
+    D3D10_BLEND_INV_DEST_ALPHA = 8,
+    D3D10_BLEND_DEST_COLOR = 9,
+    D3D10_BLEND_INV_DEST_COLOR = 10,
+    D3D10_BLEND_SRC_ALPHA_SAT = 11,
+};
+
+enum D3D10_BLEND_OP : UINT {
+    D3D10_BLEND_OP_ADD = 1,
+    D3D10_BLEND_OP_SUBTRACT = 2,
+    D3D10_BLEND_OP_REV_SUBTRACT = 3,
+    D3D10_BLEND_OP_MIN = 4,
+    D3D10_BLEND_OP_MAX = 5,
+};
+
+constexpr std::uint8_t D3D10_COLOR_WRITE_ENABLE_ALL = 15;
+
+struct D3D10_BLEND_DESC {
+    win32::BOOL AlphaToCoverageEnable;
+    win32::BOOL BlendEnable[8];
+    D3D10_BLEND SrcBlend;
+    D3D10_BLEND DestBlend;
+    D3D10_BLEND_OP BlendOp;
+    D3D10_BLEND SrcBlendAlpha;
+    D3D10_BLEND DestBlendAlpha;
+    D3D10_BLEND_OP BlendOpAlpha;
+    std::uint8_t RenderTargetWriteMask[8];
+};
+
+enum D3D10_INPUT_CLASSIFICATION : UINT {
+    D3D10_INPUT_PER_VERTEX_DATA = 0,
+    D3D10_INPUT_PER_INSTANCE_DATA = 1,
+};
+
+constexpr UINT D3D10_APPEND_ALIGNED_ELEMENT = 0xffffffffu;
+
+struct D3D10_INPUT_ELEMENT_DESC {
+    const char* SemanticName;
+    UINT SemanticIndex;
+    DXGI_FORMAT Format;
+    UINT InputSlot;
+    UINT AlignedByteOffset;
+    D3D10_INPUT_CLASSIFICATION InputSlotClass;
+    UINT InstanceDataStepRate;
+};
+
+enum D3D10_PRIMITIVE_TOPOLOGY : UINT {
+    D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED = 0,
+    D3D10_PRIMITIVE_TOPOLOGY_POINTLIST = 1,
+    D3D10_PRIMITIVE_TOPOLOGY_LINELIST = 2,
+    D3D10_PRIMITIVE_TOPOLOGY_LINESTRIP = 3,
+    D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST = 4,
+    D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP = 5,
+};
+
+// Slot counts of one shader stage.
+constexpr UINT D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT = 14;
+constexpr UINT D3D10_COMMONSHADER_SAMPLER_SLOT_COUNT = 16;
+constexpr UINT D3D10_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT = 128;
+constexpr UINT D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT = 8;
+constexpr UINT D3D10_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT = 16;
+
+} // namespace d3d10

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Host/dxgi/DisplayList.h"
+#include "Host/dxgi/IDXGIObject.h"
+
+namespace dxgi {
+
+class IDXGIOutput final : public IDXGIObject {
+public:
+    IDXGIOutput(IUnknown* adapter, OutputSpec spec) : IDXGIObject(adapter), m_spec(std::move(spec)) {}
+    HRESULT GetDesc(DXGI_OUTPUT_DESC* out);
+    // With `modes` null, `count` receives the number of modes of `format`;
+    // otherwise up to `count` modes are copied (DXGI_ERROR_MORE_DATA when more exist).
+    HRESULT GetDisplayModeList(DXGI_FORMAT format, UINT flags, UINT* count, DXGI_MODE_DESC* modes);
+    const OutputSpec& spec() const { return m_spec; }
+
+protected:
+    bool offers(REFIID iid) const override { return iid == IID::IDXGIOutput || IUnknown::offers(iid); }
+
+private:
+    OutputSpec m_spec;
+};
+
+} // namespace dxgi

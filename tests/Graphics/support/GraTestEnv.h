@@ -1,0 +1,56 @@
+#pragma once
+// A started graphics layer on the test's own window, with its message boxes
+// captured and a known monitor list.
+
+#include "Graphics/support/GfxTestWindow.h"
+
+#include "Graphics/CGraMgrWin.h"
+#include "Graphics/GraInit.h"
+#include "Host/dxgi/DisplayList.h"
+#include "Host/win32/MessageBox.h"
+
+#include <string>
+#include <vector>
+
+namespace gfxtest {
+
+class GraTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.ok()) << SDL_GetError();
+        dxgi::test::setAdapters({{"adapter", {{"screen", {0, 0, 1920, 1080}, {dxgi::test::mode(64, 48, 60, 1)}}}}});
+        host::test::setMessageBoxHandler([this](const host::test::MessageBoxCall& call) {
+            messages.push_back(call.text);
+            return win32::IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        delete g_graMgr;
+        g_graMgr = nullptr;
+        host::test::setMessageBoxHandler(nullptr);
+        dxgi::test::clearAdapters();
+    }
+    static GraInitParams smallParams()
+    {
+        GraInitParams p;
+        p.heapUnits0 = p.heapUnits1 = 0;
+        p.arenaVertexMB = 2;
+        p.arenaIndexMB = 5;
+        p.windowWidth = p.modeWidth = 64;
+        p.windowHeight = p.modeHeight = 48;
+        p.vsync = 0;
+        return p;
+    }
+    bool start()
+    {
+        GraInitParams p = smallParams();
+        return graInit(&p) == 0;
+    }
+
+    TestWindow window;
+    std::vector<std::string> messages;
+};
+
+} // namespace gfxtest
