@@ -53,6 +53,16 @@ public:
     // every device resource after a loss; 0 or the failing step's result.
     win32::HRESULT recreateDevice(i32 width, i32 height, u8 fullscreen, u8 keepDevice);
 
+    // Window modes after start-up (main thread, between frames). Each change
+    // runs under `busy`; the first three do nothing while it is set.
+    void changeResolution(i32 width, i32 height, u8 fullscreen);
+    void resizeBuffers(i32 width, i32 height);
+    void resizeTarget(i32 width, i32 height);
+    // One activation change: leaves or re-enters exclusive full screen.
+    void onActivate(u8 active);
+    // Moves a window that no output shows to the middle of the primary screen.
+    void centerWindowIfOffscreen();
+
     void addDeviceResource(CGraDeviceResource* node);
     void removeDeviceResource(CGraDeviceResource* node);
     // Asks every listed device resource to rebuild, in list order.

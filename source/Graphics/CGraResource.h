@@ -53,7 +53,7 @@ public:
     u8 bitsPerPixel = 0;
     u8 destroyImmediately = 0;
     u16 poolId = 0;
-    u16 rowBytes = 0;
+    u32 rowBytes = 0; // 32 bits: a row of a wide 128-bit texture overflows 16
     u16 width = 0;
     u16 height = 0;
     u8 dynamicUsage = 0;

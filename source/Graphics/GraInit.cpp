@@ -7,6 +7,7 @@
 #include "Graphics/CShaderProgramRegistry.h"
 #include "Graphics/CVertexLayoutMgr.h"
 #include "Graphics/GraReleaseQueue.h"
+#include "Graphics/Texture/CGraTextureMgr.h"
 
 i32 graInit(GraInitParams* params)
 {
@@ -45,6 +46,8 @@ i32 graInit(GraInitParams* params)
     if (!ok)
         return 1;
     // 11. the texture pool
+    if (!g_textureMgr)
+        g_textureMgr = new CGraTextureMgr();
     // 12.
     createSharedIndexBuffer();
     return 0;
@@ -55,6 +58,8 @@ i32 graFrame()
     if (g_graReleaseQueue)
         g_graReleaseQueue->advance();
     // the texture pool's sweep of palette copies
+    if (g_textureMgr)
+        g_textureMgr->sweep();
     if (g_graFrameArena)
         g_graFrameArena->advance(true);
     return 0;

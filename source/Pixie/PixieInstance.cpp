@@ -8,11 +8,12 @@
 #include "Pixie/PixieMgr.h"
 #include "Pixie/PixieObjectElement.h"
 #include "Pixie/PixiePartState.h"
+#include "Pixie/PixieRecords.h"
 #include "Pixie/PixieRegionPool.h"
 #include "Pixie/PixieResource.h"
 #include "Pixie/PixieScratch.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -123,10 +124,8 @@ void PixieInstance::setAnimation(u16 number, bool keepFrame)
     const u32 last = object->keyframes[found->firstKeyframe + found->keyframeCount - 1].frame;
     if (last == 0)
         return;
-    const f32 whole = std::trunc(frame);
-    const f32 fraction = frame - whole;
-    const u32 f = frame <= 0 ? 0u : frame >= 4294967295.0f ? 0xFFFFFFFFu : u32(whole);
-    frame = f32(f % last) + (frame > 0 ? fraction : 0.0f);
+    const u32 whole = !(frame > 0) ? 0u : frame >= 4294967040.0f ? 0xFFFFFF00u : u32(frame);
+    frame = f32(whole % last);
 }
 
 bool PixieInstance::beginFrameArrays()

@@ -4,7 +4,7 @@
 #include "vwdata/Command.h"
 
 #include "Core/Memory/juniper/jnMemory.h"
-#include "Graphics/Image/BcDecode.h"
+#include "Host/host/BcDecode.h"
 #include "Graphics/Image/CImageReader.h"
 #include "writers/ImageWriters.h"
 

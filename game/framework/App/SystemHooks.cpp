@@ -5,6 +5,8 @@
 #include "Core/Timer/VirtualVBlank.h"
 #include "Graphics/CGraMgrWin.h"
 #include "Graphics/GraInit.h"
+#include "Sound/SndState.h"
+#include "Sound/win/CSndMgrWin.h"
 #include "framework/Data/Language.h"
 #include "framework/Resource/CResourceMgr.h"
 
@@ -54,6 +56,15 @@ SystemHooks defaultHooks()
     h.recreateDevice = [](i32 w, i32 hgt, bool f) {
         return g_graMgr ? static_cast<i32>(g_graMgr->recreateDevice(w, hgt, f, 0)) : -1;
     };
+
+    h.sndInit = [](i32 players, i32 resources) {
+        Plum::Sound::SndInitParams p;
+        p.players = static_cast<u32>(players);
+        p.resources = static_cast<u32>(resources);
+        Plum::Sound::sndInit(&p);
+    };
+    h.soundFrame = [] { Plum::Sound::sndFrame(); };
+    h.stopSoundStreams = [] { Plum::Sound::g_sndState = Plum::Sound::kSndStateStopping; };
 
     h.gameLanguage = [] { return static_cast<u8>(g_language); };
 

@@ -9,5 +9,6 @@
 #include <string>
 
 inline constexpr size_t kTextLineBytes = 255;
+inline constexpr size_t kMaxUtf8Bytes = 4;
 
 std::string expandText(const char* text, const PlaceholderContext& ctx);

@@ -42,8 +42,13 @@ FileMgr::~FileMgr()
     }
     m_destroying = true;
     if (running) {
-        g_fileCheckerRunning.store(0);
-        event.set();
+        {
+            // Under the lock the checker decides on the event with, so its
+            // reset cannot swallow this wake-up.
+            CMutexLock lock(countLock);
+            g_fileCheckerRunning.store(0);
+            event.set();
+        }
         m_progress.notify();
         checkerThread->join();
         checkerThread.reset();
@@ -355,7 +360,7 @@ unsigned checkerThreadMain(void* arg)
         {
             CMutexLock lock(mgr->countLock);
             work = mgr->checkerRingsHoldRequests();
-            if (work)
+            if (work || !g_fileCheckerRunning.load())
                 mgr->event.set();
             else
                 mgr->event.reset();

@@ -1,7 +1,9 @@
 #pragma once
 // A pool of fixed-size items in pages of 256 that are never given back while
 // the pool lives. alloc and free are unlocked: every use goes through the
-// pool's mutex (see poolAlloc / poolFree below).
+// pool's mutex (see poolAlloc / poolFree below). Each pooled type has a static
+// pool of its own, sized by sizeof: link nodes (linkNodePoolAlloc), the draw
+// context's keep-alive holders and the pooled shader-constant blocks.
 
 #include "Core/Thread/CMutex.h"
 #include "Core/Types.h"

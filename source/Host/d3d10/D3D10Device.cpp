@@ -192,6 +192,8 @@ HRESULT ID3D10Device::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3
     if (const HRESULT hr = host::gfx::injectedFailure(host::test::GfxCall::CreateTexture2D))
         return hr;
     makeCurrent();
+    if (f->blockBytes)
+        return createCompressedTexture2D(*desc, initial, *f, out);
     GLuint name = 0;
     glGenTextures(1, &name);
     glActiveTexture(GL_TEXTURE0);
@@ -427,6 +429,35 @@ HRESULT ID3D10Device::CreateRasterizerState(const D3D10_RASTERIZER_DESC* desc, I
     if (const HRESULT hr = host::gfx::injectedFailure(host::test::GfxCall::CreateRasterizerState))
         return hr;
     *out = new ID3D10RasterizerState(this, *desc);
+    return S_OK;
+}
+
+HRESULT ID3D10Device::CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* desc, ID3D10DepthStencilState** out)
+{
+    if (!desc || !out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    auto validCompare = [](D3D10_COMPARISON_FUNC f) {
+        return f >= D3D10_COMPARISON_NEVER && f <= D3D10_COMPARISON_ALWAYS;
+    };
+    auto validOps = [&](const D3D10_DEPTH_STENCILOP_DESC& o) {
+        auto op = [](D3D10_STENCIL_OP v) { return v >= D3D10_STENCIL_OP_KEEP && v <= D3D10_STENCIL_OP_DECR; };
+        return op(o.StencilFailOp) && op(o.StencilDepthFailOp) && op(o.StencilPassOp) && validCompare(o.StencilFunc);
+    };
+    if (!validCompare(desc->DepthFunc) || desc->DepthWriteMask > D3D10_DEPTH_WRITE_MASK_ALL ||
+        !validOps(desc->FrontFace) || !validOps(desc->BackFace))
+        return E_INVALIDARG;
+    if (const HRESULT hr = host::gfx::injectedDepthStencilFailure())
+        return hr;
+    for (ID3D10DepthStencilState* live : m_depthStencilStates) {
+        if (live->desc() == *desc) {
+            live->AddRef();
+            *out = live;
+            return S_OK;
+        }
+    }
+    *out = new ID3D10DepthStencilState(this, *desc);
+    m_depthStencilStates.push_back(*out);
     return S_OK;
 }
 

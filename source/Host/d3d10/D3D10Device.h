@@ -23,6 +23,9 @@ class IDXGIAdapter;
 
 namespace d3d10 {
 
+// No geometry shader is ever made: the stage only has its bindings cleared.
+class ID3D10GeometryShader;
+
 class ID3D10Device : public IUnknown {
 public:
     HRESULT CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOURCE_DATA* initial, ID3D10Buffer** out);
@@ -40,6 +43,8 @@ public:
     HRESULT CreateBlendState(const D3D10_BLEND_DESC* desc, ID3D10BlendState** out);
     HRESULT CreateSamplerState(const D3D10_SAMPLER_DESC* desc, ID3D10SamplerState** out);
     HRESULT CreateRasterizerState(const D3D10_RASTERIZER_DESC* desc, ID3D10RasterizerState** out);
+    // Answers the live state of an equal descriptor (one more reference) when there is one.
+    HRESULT CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* desc, ID3D10DepthStencilState** out);
 
     void IASetInputLayout(ID3D10InputLayout* layout);
     void IASetVertexBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers, const UINT* strides, const UINT* offsets);
@@ -55,6 +60,25 @@ public:
     void OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views, ID3D10DepthStencilView* depth);
     void RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports);
     void RSSetState(ID3D10RasterizerState* state);
+    void OMSetDepthStencilState(ID3D10DepthStencilState* state, UINT stencilRef);
+    // The engine's vertex shaders sample nothing and it makes no geometry
+    // shaders, so these stages are only ever cleared; there is nothing to keep.
+    void VSSetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView* const* views);
+    void VSSetSamplers(UINT start, UINT count, ID3D10SamplerState* const* samplers);
+    void GSSetShader(ID3D10GeometryShader* shader);
+    void GSSetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView* const* views);
+    void GSSetConstantBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers);
+    void GSSetSamplers(UINT start, UINT count, ID3D10SamplerState* const* samplers);
+
+    // What is bound, each with one reference added (null for an empty binding).
+    void VSGetShader(ID3D10VertexShader** out);
+    void PSGetShader(ID3D10PixelShader** out);
+    void PSGetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView** out);
+    void VSGetConstantBuffers(UINT start, UINT count, ID3D10Buffer** out);
+    void PSGetConstantBuffers(UINT start, UINT count, ID3D10Buffer** out);
+    void OMGetRenderTargets(UINT count, ID3D10RenderTargetView** views, ID3D10DepthStencilView** depth);
+    void OMGetDepthStencilState(ID3D10DepthStencilState** state, UINT* stencilRef);
+    void RSGetState(ID3D10RasterizerState** out);
 
     void ClearRenderTargetView(ID3D10RenderTargetView* view, const float color[4]);
     void ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, float depth, std::uint8_t stencil);
@@ -79,6 +103,12 @@ public:
     bool readPixels(ID3D10Texture2D* texture, std::vector<std::uint8_t>* out);
     // Shows `texture` in the window's default framebuffer, scaled to the drawable.
     void blitToWindow(ID3D10Texture2D* texture, SDL_Window* window);
+    // Counted for tests: the draws that reached GL, with and without indices.
+    struct DrawCounts {
+        UINT draws = 0;
+        UINT indexedDraws = 0;
+        UINT lastCount = 0;
+    } drawCounts;
 
 protected:
     ~ID3D10Device() override;
@@ -93,11 +123,15 @@ public:
     void unbind(const ID3D10DeviceChild* child);
 
 private:
+    // BC1-3: uploaded compressed where the driver has S3TC, else decoded to RGBA8.
+    HRESULT createCompressedTexture2D(const D3D10_TEXTURE2D_DESC& desc, const D3D10_SUBRESOURCE_DATA* initial,
+                                      const struct GLFormat& format, ID3D10Texture2D** out);
     bool prepareDraw();
     void bindFramebuffer();
     unsigned programFor(ID3D10VertexShader* vs, ID3D10PixelShader* ps);
     void applyBlend();
     void applyRasterizer();
+    void applyDepthStencil();
 
     SDL_Window* m_window;
     void* m_context;
@@ -125,6 +159,10 @@ private:
     ID3D10BlendState* m_blend = nullptr;
     UINT m_sampleMask = 0xffffffffu;
     ID3D10RasterizerState* m_rasterizer = nullptr;
+    ID3D10DepthStencilState* m_depthStencil = nullptr;
+    UINT m_stencilRef = 0;
+    // Every live depth-stencil state, so an equal descriptor gets the same object.
+    std::vector<ID3D10DepthStencilState*> m_depthStencilStates;
     ID3D10RenderTargetView* m_targets[D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT] = {};
     ID3D10DepthStencilView* m_depth = nullptr;
     bool m_framebufferDirty = true;

@@ -45,6 +45,34 @@ GLenum glBlendOp(D3D10_BLEND_OP op)
     }
 }
 
+GLenum glCompare(D3D10_COMPARISON_FUNC f)
+{
+    switch (f) {
+    case D3D10_COMPARISON_NEVER: return GL_NEVER;
+    case D3D10_COMPARISON_LESS: return GL_LESS;
+    case D3D10_COMPARISON_EQUAL: return GL_EQUAL;
+    case D3D10_COMPARISON_LESS_EQUAL: return GL_LEQUAL;
+    case D3D10_COMPARISON_GREATER: return GL_GREATER;
+    case D3D10_COMPARISON_NOT_EQUAL: return GL_NOTEQUAL;
+    case D3D10_COMPARISON_GREATER_EQUAL: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLenum glStencilOp(D3D10_STENCIL_OP op)
+{
+    switch (op) {
+    case D3D10_STENCIL_OP_ZERO: return GL_ZERO;
+    case D3D10_STENCIL_OP_REPLACE: return GL_REPLACE;
+    case D3D10_STENCIL_OP_INCR_SAT: return GL_INCR;
+    case D3D10_STENCIL_OP_DECR_SAT: return GL_DECR;
+    case D3D10_STENCIL_OP_INVERT: return GL_INVERT;
+    case D3D10_STENCIL_OP_INCR: return GL_INCR_WRAP;
+    case D3D10_STENCIL_OP_DECR: return GL_DECR_WRAP;
+    default: return GL_KEEP;
+    }
+}
+
 GLenum glTopology(D3D10_PRIMITIVE_TOPOLOGY t)
 {
     switch (t) {
@@ -114,6 +142,14 @@ void ID3D10Device::unbind(const ID3D10DeviceChild* child)
         makeCurrent();
         applyRasterizer();
     }
+    if (is(m_depthStencil)) {
+        m_depthStencil = nullptr;
+        makeCurrent();
+        applyDepthStencil();
+    }
+    m_depthStencilStates.erase(std::remove_if(m_depthStencilStates.begin(), m_depthStencilStates.end(),
+                                              [&](const ID3D10DepthStencilState* s) { return is(s); }),
+                               m_depthStencilStates.end());
     if (clearSlots(m_targets, child) || is(m_depth)) {
         if (is(m_depth))
             m_depth = nullptr;
@@ -287,6 +323,118 @@ void ID3D10Device::applyRasterizer()
     }
 }
 
+void ID3D10Device::OMSetDepthStencilState(ID3D10DepthStencilState* state, UINT stencilRef)
+{
+    m_depthStencil = state;
+    m_stencilRef = stencilRef;
+    makeCurrent();
+    applyDepthStencil();
+}
+
+void ID3D10Device::applyDepthStencil()
+{
+    // Without a state: the device's default test (on, nearer passes, written; no stencil).
+    D3D10_DEPTH_STENCIL_DESC d{win32::TRUE, D3D10_DEPTH_WRITE_MASK_ALL, D3D10_COMPARISON_LESS, win32::FALSE, 0xff, 0xff,
+                               {D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP, D3D10_COMPARISON_ALWAYS},
+                               {D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP, D3D10_STENCIL_OP_KEEP, D3D10_COMPARISON_ALWAYS}};
+    if (m_depthStencil)
+        d = m_depthStencil->desc();
+    if (d.DepthEnable)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(d.DepthWriteMask == D3D10_DEPTH_WRITE_MASK_ALL ? GL_TRUE : GL_FALSE);
+    glDepthFunc(glCompare(d.DepthFunc));
+    if (d.StencilEnable)
+        glEnable(GL_STENCIL_TEST);
+    else
+        glDisable(GL_STENCIL_TEST);
+    // GL's front face follows the rasteriser state's, so the two faces match the device's.
+    const GLint ref = GLint(m_stencilRef & 0xffu);
+    auto face = [&](GLenum which, const D3D10_DEPTH_STENCILOP_DESC& o) {
+        glStencilFuncSeparate(which, glCompare(o.StencilFunc), ref, d.StencilReadMask);
+        glStencilOpSeparate(which, glStencilOp(o.StencilFailOp), glStencilOp(o.StencilDepthFailOp),
+                            glStencilOp(o.StencilPassOp));
+    };
+    face(GL_FRONT, d.FrontFace);
+    face(GL_BACK, d.BackFace);
+    glStencilMask(d.StencilWriteMask);
+}
+
+void ID3D10Device::VSSetShaderResources(UINT, UINT, ID3D10ShaderResourceView* const*) {}
+void ID3D10Device::VSSetSamplers(UINT, UINT, ID3D10SamplerState* const*) {}
+void ID3D10Device::GSSetShader(ID3D10GeometryShader*) {}
+void ID3D10Device::GSSetShaderResources(UINT, UINT, ID3D10ShaderResourceView* const*) {}
+void ID3D10Device::GSSetConstantBuffers(UINT, UINT, ID3D10Buffer* const*) {}
+void ID3D10Device::GSSetSamplers(UINT, UINT, ID3D10SamplerState* const*) {}
+
+namespace {
+template <class T>
+T* withRef(T* p)
+{
+    if (p)
+        p->AddRef();
+    return p;
+}
+
+template <class T, std::size_t N>
+void getSlots(T* const (&slots)[N], UINT start, UINT count, T** out)
+{
+    if (!out)
+        return;
+    for (UINT i = 0; i < count; ++i)
+        out[i] = start + i < N ? withRef(slots[start + i]) : nullptr;
+}
+} // namespace
+
+void ID3D10Device::VSGetShader(ID3D10VertexShader** out)
+{
+    if (out)
+        *out = withRef(m_vs);
+}
+
+void ID3D10Device::PSGetShader(ID3D10PixelShader** out)
+{
+    if (out)
+        *out = withRef(m_ps);
+}
+
+void ID3D10Device::PSGetShaderResources(UINT start, UINT count, ID3D10ShaderResourceView** out)
+{
+    getSlots(m_views, start, count, out);
+}
+
+void ID3D10Device::VSGetConstantBuffers(UINT start, UINT count, ID3D10Buffer** out)
+{
+    getSlots(m_vsConstants, start, count, out);
+}
+
+void ID3D10Device::PSGetConstantBuffers(UINT start, UINT count, ID3D10Buffer** out)
+{
+    getSlots(m_psConstants, start, count, out);
+}
+
+void ID3D10Device::OMGetRenderTargets(UINT count, ID3D10RenderTargetView** views, ID3D10DepthStencilView** depth)
+{
+    getSlots(m_targets, 0, count, views);
+    if (depth)
+        *depth = withRef(m_depth);
+}
+
+void ID3D10Device::OMGetDepthStencilState(ID3D10DepthStencilState** state, UINT* stencilRef)
+{
+    if (state)
+        *state = withRef(m_depthStencil);
+    if (stencilRef)
+        *stencilRef = m_stencilRef;
+}
+
+void ID3D10Device::RSGetState(ID3D10RasterizerState** out)
+{
+    if (out)
+        *out = withRef(m_rasterizer);
+}
+
 void ID3D10Device::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* views, ID3D10DepthStencilView* depth)
 {
     for (UINT i = 0; i < D3D10_SIMULTANEOUS_RENDER_TARGET_COUNT; ++i) {
@@ -457,6 +605,8 @@ void ID3D10Device::Draw(UINT vertexCount, UINT startVertex)
     if (!vertexCount || !prepareDraw())
         return;
     glDrawArrays(glTopology(m_topology), GLint(startVertex), GLsizei(vertexCount));
+    ++drawCounts.draws;
+    drawCounts.lastCount = vertexCount;
 }
 
 void ID3D10Device::DrawIndexed(UINT indexCount, UINT startIndex, std::int32_t baseVertex)
@@ -467,6 +617,8 @@ void ID3D10Device::DrawIndexed(UINT indexCount, UINT startIndex, std::int32_t ba
     const std::uintptr_t offset = m_indexOffset + std::uintptr_t(startIndex) * (wide ? 4 : 2);
     glDrawElementsBaseVertex(glTopology(m_topology), GLsizei(indexCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(offset), baseVertex);
+    ++drawCounts.indexedDraws;
+    drawCounts.lastCount = indexCount;
 }
 
 void ID3D10Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const float color[4])
@@ -584,6 +736,9 @@ void ID3D10Device::ClearState()
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_STENCIL_TEST);
+    m_depthStencil = nullptr;
+    m_stencilRef = 0;
+    applyDepthStencil();
     glViewport(0, 0, 0, 0);
     glDepthRange(0.0, 1.0);
 }

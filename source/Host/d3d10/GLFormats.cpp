@@ -24,7 +24,15 @@ const GLFormat* glFormatFor(DXGI_FORMAT format)
     static const GLFormat r11g11b10{GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV, 4};
     static const GLFormat d24s8{GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, 4, true, true};
     static const GLFormat d16{GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, 2, true, false};
+    // Block-compressed textures upload as S3TC where the driver has it and are
+    // decoded to RGBA8 otherwise (the internal format here is the S3TC one).
+    static const GLFormat bc1{GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 0, false, false, false, false, 8, 1};
+    static const GLFormat bc2{GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 0, false, false, false, false, 16, 2};
+    static const GLFormat bc3{GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 0, false, false, false, false, 16, 3};
     switch (format) {
+    case DXGI_FORMAT_BC1_UNORM: return &bc1;
+    case DXGI_FORMAT_BC2_UNORM: return &bc2;
+    case DXGI_FORMAT_BC3_UNORM: return &bc3;
     case DXGI_FORMAT_R8G8B8A8_UNORM: return &rgba8;
     case DXGI_FORMAT_B8G8R8A8_UNORM: return &bgra8;
     case DXGI_FORMAT_R8_UNORM: return &r8;

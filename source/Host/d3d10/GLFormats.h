@@ -14,6 +14,8 @@ struct GLFormat {
     bool stencil = false;
     bool alphaOnly = false; // A8: the single channel is sampled as alpha
     bool integer = false;
+    UINT blockBytes = 0; // block-compressed: bytes per 4x4 block (BC1 8, BC2/BC3 16)
+    unsigned bcFormat = 0; // 1, 2 or 3 for BC1..BC3
 };
 
 // Null for a format the device cannot store.

@@ -276,6 +276,20 @@ TEST_F(FileRings, FullRingFailsTheNewRequestAndKeepsTheQueuedOnes)
     EXPECT_EQ(g_fileMgr->totalPendingCount(), 0u);
 }
 
+TEST_F(FileRings, RingOneKeepsServingAcrossManyWrapsOfItsCounters)
+{
+    RefPtr<CFileHandle> h = openFile("gamedata/other.bin", 1);
+    // Three requests per read: the counters pass the ring's size several times.
+    for (u32 i = 0; i < 5 * FileRequestRing::kSlots / 3; ++i) {
+        u8 byte = 0;
+        u32 at = (i * 37) % static_cast<u32>(other.size());
+        ASSERT_TRUE(h->readRange(&byte, at, 1, 1, nullptr, nullptr)) << i;
+        ASSERT_EQ(byte, other[at]) << i;
+    }
+    EXPECT_TRUE(g_fileMgr->ring1.empty());
+    EXPECT_GT(g_fileMgr->ring1.write.load(), 4 * FileRequestRing::kSlots);
+}
+
 TEST_F(FileRings, CancelledRequestsNeverRunExceptCallbacksMarkedToSurvive)
 {
     RefPtr<CFileHandle> a = openFile("gamedata/other.bin");

@@ -1,4 +1,4 @@
-#include "Graphics/Image/BcDecode.h"
+#include "Host/host/BcDecode.h"
 
 #include <cstring>
 

@@ -1,0 +1,26 @@
+#include "framework/ResourceFiles/CTextureFile.h"
+
+#include "Core/File/CFileHandle.h"
+#include "Graphics/Texture/CGraTextureMgr.h"
+#include "framework/ResourceFiles/GraResTableLink.h"
+
+CTextureFile::~CTextureFile() { texture.reset(); }
+
+void CTextureFile::onLoaded(const void* bytes, u32 byteCount, const char*, RefPtr<CFileHandle>)
+{
+    if (g_textureMgr)
+        g_textureMgr->createTextureFromImage(&texture, bytes, byteCount, "tex");
+    if (texture) {
+        if (g_graResTableLink.addTexture)
+            g_graResTableLink.addTexture(id, texture.get());
+        width = texture->width;
+        height = texture->height;
+    }
+    dropFile = 1;
+}
+
+void CTextureFile::onReleased()
+{
+    if (g_graResTableLink.removeTexture)
+        g_graResTableLink.removeTexture(id);
+}

@@ -1,0 +1,3 @@
+#include "framework/ResourceFiles/GraResTableLink.h"
+
+GraResTableLink g_graResTableLink;

@@ -1,0 +1,87 @@
+#include "framework/Scene/CFirstScene.h"
+
+#include "Core/Memory/juniper/base/jnLog.h"
+#include "Graphics/CGraMgrWin.h"
+#include "Graphics/DrawContext/CDrawContext.h"
+#include "Graphics/RenderTargetPair/CRenderTargetPair.h"
+#include "Graphics/Texture/CGraTextureMgr.h"
+#include "Graphics/Texture/TextureFormats.h"
+#include "framework/GraResTable/CGraResTable.h"
+#include "framework/GraResTable/GameShaders.h"
+#include "framework/Screen/CScreenView.h"
+
+#include <string>
+
+namespace {
+
+RefPtr<CGraResource> solidTexture(u32 rgba, const char* name)
+{
+    RefPtr<CGraResource> t;
+    if (g_textureMgr)
+        g_textureMgr->createTextureNoPalette(&t, &rgba, 1, 1, 4, texture_format::kRgba8, 0, name, 0, 0, 0);
+    return t;
+}
+
+} // namespace
+
+CFirstScene::~CFirstScene()
+{
+    JN_LOG(1, "first scene ran " + std::to_string(frames) + " frames");
+}
+
+void CFirstScene::enter()
+{
+    if (!g_screenView)
+        g_screenView = new CScreenView();
+    if (!g_graResTable) {
+        g_graResTable = new CGraResTable();
+        registerGameShaders();
+        registerVertexLayouts();
+    }
+    createPairs();
+    white = solidTexture(0xFFFFFFFFu, "first_scene_white");
+    clear = solidTexture(0u, "first_scene_clear");
+}
+
+void CFirstScene::update()
+{
+    ++frames;
+    if (g_screenView)
+        g_screenView->stepFade();
+}
+
+void CFirstScene::drawScene()
+{
+    if (!g_screenView)
+        return;
+    // A dusk-coloured ground and a square that crosses the screen, so a window shows that frames run.
+    g_screenView->drawSpriteQuad(0.f, 0.f, 0.f, 960.f, 544.f, white, 0.f, 0.f, 1.f, 1.f, 0xFF84784Eu, 0);
+    const f32 x = f32(frames % 960);
+    g_screenView->drawSpriteQuad(x, 236.f, 1.f, 72.f, 72.f, white, 0.f, 0.f, 1.f, 1.f, 0xFFD8E8F0u, 1);
+}
+
+void CFirstScene::draw()
+{
+    CDrawContext* ctx = drawContext;
+    if (!ctx || !g_graMgr || !g_screenView)
+        return;
+    beginSceneDraw();
+    composite();
+    drawDarkness();
+
+    ctx->setColorTarget(g_graMgr->colorTarget, 0);
+    ctx->setDepthTarget(g_graMgr->depthTarget);
+    ctx->setClipRect(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
+    ctx->setViewport(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
+    ctx->clearColor = 0xFF000000u;
+    ctx->clearDepth = 1.f;
+    ctx->setClearFlags(1, 1);
+    ctx->beginPass();
+    if (pair(1) && pair(2) && pair(4))
+        g_screenView->drawCompositeQuad(pair(1)->colorTexture, pair(2)->colorTexture, clear, pair(4)->colorTexture,
+            clear, 0.f, 1.f);
+    if (g_screenView->fadeMode == 0)
+        g_screenView->drawFade();
+    ctx->endPass();
+    endSceneDraw();
+}

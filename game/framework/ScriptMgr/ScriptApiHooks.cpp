@@ -1,0 +1,3 @@
+#include "framework/ScriptMgr/ScriptApiHooks.h"
+
+ScriptApiHooks g_scriptApiHooks;

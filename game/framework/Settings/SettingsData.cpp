@@ -1,0 +1,7 @@
+#include "framework/Settings/SettingsData.h"
+
+SettingsData& getSettingsData()
+{
+    static SettingsData settings;
+    return settings;
+}

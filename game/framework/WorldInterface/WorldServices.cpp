@@ -1,0 +1,3 @@
+#include "framework/WorldInterface/WorldServices.h"
+
+WorldServices g_worldServices;

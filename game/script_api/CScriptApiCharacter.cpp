@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiCharacter.h"
+
+void CScriptApiCharacter::registerFunctions() {}

@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiDraw.h"
+
+void CScriptApiDraw::registerFunctions() {}

@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiEvent.h"
+
+void CScriptApiEvent::registerFunctions() {}

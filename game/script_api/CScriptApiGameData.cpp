@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiGameData.h"
+
+void CScriptApiGameData::registerFunctions() {}

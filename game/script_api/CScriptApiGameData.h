@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/ScriptMgr/CScriptApiModule.h"
+
+// The game data family of script functions: flags and saving.
+class CScriptApiGameData : public CScriptApiModule {
+public:
+    void registerFunctions() override;
+};

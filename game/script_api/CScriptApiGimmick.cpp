@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiGimmick.h"
+
+void CScriptApiGimmick::registerFunctions() {}

@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiItem.h"
+
+void CScriptApiItem::registerFunctions() {}

@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiMap.h"
+
+void CScriptApiMap::registerFunctions() {}

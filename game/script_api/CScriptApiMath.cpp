@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiMath.h"
+
+void CScriptApiMath::registerFunctions() {}

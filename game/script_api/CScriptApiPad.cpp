@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiPad.h"
+
+void CScriptApiPad::registerFunctions() {}

@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiScriptDemo.h"
+
+void CScriptApiScriptDemo::registerFunctions() {}

@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiSound.h"
+
+void CScriptApiSound::registerFunctions() {}

@@ -1,0 +1,3 @@
+#include "script_api/CScriptApiTask.h"
+
+void CScriptApiTask::registerFunctions() {}

@@ -1,0 +1,19 @@
+// A coloured, textured vertex placed by the world matrix, then the view-projection matrix.
+layout(std140) uniform VS_Globals {
+    mat4 WorldMtx;
+    mat4 ViewProjectionMtx;
+};
+
+in vec3 POSITION;
+in vec4 COLOR;
+in vec2 TEXCOORD;
+
+out vec4 v_color;
+out vec2 v_uv;
+
+void main()
+{
+    gl_Position = vec4(POSITION, 1.0) * WorldMtx * ViewProjectionMtx;
+    v_color = COLOR;
+    v_uv = TEXCOORD;
+}

@@ -1,0 +1,222 @@
+#include "Pixie/PixieMgr.h"
+
+#include "Core/App/PlatformGlobals.h"
+#include "Core/Memory/juniper/base/jnLog.h"
+#include "Pixie/PixieElement.h"
+#include "Pixie/PixieElementHolder.h"
+#include "Pixie/PixieFileBytes.h"
+#include "Pixie/PixieResource.h"
+
+#include <new>
+
+PixieMgr::PixieMgr(u32 stackSize, u32 instanceCount, u32)
+{
+    // The shader programs and the "Pixie_VCT" layout are made here once part drawing exists.
+    pool.reset(new (std::nothrow) PixieInstance[instanceCount]);
+    if (!pool)
+        return;
+    poolCount = instanceCount;
+    for (u32 i = 0; i < instanceCount; ++i) {
+        pool[i].manager = this;
+        pushFront(freeHead, &pool[i]);
+    }
+    for (u32 i = 0; i < kWorkerCount; ++i) {
+        auto* w = new PixieWorkerRecord();
+        w->manager = this;
+        // Set from the start, so that a wait before the first phase does not block.
+        w->done.set();
+        w->start.reset();
+        w->index = i;
+        workers[i] = w;
+        threads[i] = std::make_unique<CThread>(&pixieWorker, w, stackSize, true, "PixieThread");
+    }
+}
+
+PixieMgr::~PixieMgr()
+{
+    stopWorkers();
+    // Instances first: their holders share the resources.
+    pool.reset();
+    resources.clear();
+    files.clear();
+    for (PixieWorkerRecord*& w : workers) {
+        delete w;
+        w = nullptr;
+    }
+}
+
+void PixieMgr::stopWorkers()
+{
+    m_stopping.store(true);
+    for (u32 i = 0; i < kWorkerCount; ++i) {
+        if (!threads[i] || !threads[i]->started())
+            continue;
+        workers[i]->start.set();
+        threads[i]->join();
+    }
+}
+
+void PixieMgr::unlink(PixieInstance*& head, PixieInstance* p)
+{
+    if (p->prev)
+        p->prev->next = p->next;
+    else if (head == p)
+        head = p->next;
+    if (p->next)
+        p->next->prev = p->prev;
+    p->prev = p->next = nullptr;
+}
+
+void PixieMgr::pushFront(PixieInstance*& head, PixieInstance* p)
+{
+    p->prev = nullptr;
+    p->next = head;
+    if (head)
+        head->prev = p;
+    head = p;
+}
+
+void PixieMgr::serve(u32 index, u32 mode)
+{
+    PixieInstance* p = activeSnapshot.load();
+    for (u32 i = 0; i < index && p; ++i)
+        p = p->next;
+    while (p) {
+        if (!p->ownerDriven) {
+            if (mode == PixiePhase_Update)
+                p->update();
+            else
+                p->buildDrawList();
+        }
+        for (u32 i = 0; i < kWorkerCount && p; ++i)
+            p = p->next;
+    }
+}
+
+void PixieMgr::runPhase(u32 mode)
+{
+    activeSnapshot.exchange(activeHead);
+    bool runsHere[kWorkerCount] = {};
+    for (u32 i = 0; i < kWorkerCount; ++i) {
+        runsHere[i] = !threads[i] || !threads[i]->started();
+        if (runsHere[i])
+            continue;
+        workers[i]->mode = mode;
+        workers[i]->done.reset();
+        workers[i]->start.set();
+    }
+    if (mode == PixiePhase_Update) {
+        i32 n = 0;
+        for (PixieInstance* p = activeHead; p; p = p->next)
+            ++n;
+        activeCount = n;
+        if (n > activeMax)
+            activeMax = n;
+    }
+    // A worker whose thread could not be made has its share served here.
+    for (u32 i = 0; i < kWorkerCount; ++i)
+        if (runsHere[i])
+            serve(i, mode);
+    for (u32 i = 0; i < kWorkerCount; ++i)
+        if (!runsHere[i])
+            workers[i]->done.wait();
+}
+
+void PixieMgr::runUpdate() { runPhase(PixiePhase_Update); }
+
+void PixieMgr::runBuild()
+{
+    if (g_quitRequested.load())
+        return;
+    runPhase(PixiePhase_BuildList);
+}
+
+void PixieMgr::createInstance(RefPtr<PixieInstance>* out, i32 resourceId, u64 objectKey)
+{
+    PixieInstance* p = freeHead;
+    if (!p) {
+        out->reset();
+        return;
+    }
+    unlink(freeHead, p);
+    // The newest instance is served first, by worker 0.
+    pushFront(activeHead, p);
+    p->refCount = 1;
+    p->reset();
+    p->setResource(resourceId, objectKey);
+    out->adopt(p);
+}
+
+void PixieMgr::returnInstance(PixieInstance* p)
+{
+    if (!p || g_quitRequested.load())
+        return;
+    p->reset();
+    unlink(activeHead, p);
+    pushFront(freeHead, p);
+}
+
+void PixieMgr::loadResource(i32 id, RefPtr<CFileHandle> file)
+{
+    auto resource = std::make_shared<PixieResource>(file);
+    if (file) {
+        // Every resource over the same handle shares one owner of its bytes.
+        std::shared_ptr<PixieFileBytes> bytes = m_fileBytes[file.get()].lock();
+        if (!bytes) {
+            bytes = std::make_shared<PixieFileBytes>(file);
+            m_fileBytes[file.get()] = bytes;
+        }
+        resource->bytesShare = std::move(bytes);
+    }
+    for (auto it = m_fileBytes.begin(); it != m_fileBytes.end();) {
+        if (it->second.expired())
+            it = m_fileBytes.erase(it);
+        else
+            ++it;
+    }
+    const i64 key = i64(id);
+    // The resource this replaces lives on while holders of its elements remain.
+    resources[key] = std::move(resource);
+    files[key] = std::move(file);
+}
+
+void PixieMgr::unloadResource(i32 id)
+{
+    const i64 key = i64(id);
+    auto it = resources.find(key);
+    if (it == resources.end() || !it->second)
+        return;
+    resources.erase(it);
+    files.erase(key);
+}
+
+PixieResource* PixieMgr::findResource(i32 id)
+{
+    auto it = resources.find(i64(id));
+    return it == resources.end() ? nullptr : it->second.get();
+}
+
+PixieElement* PixieMgr::findElement(i32 resourceId, u64 nameKey)
+{
+    PixieResource* r = findResource(resourceId);
+    return r ? r->findElement(nameKey) : nullptr;
+}
+
+PixieElement* PixieMgr::getElement(i32 resourceId, i32 index)
+{
+    PixieResource* r = findResource(resourceId);
+    return r ? r->elementAt(index) : nullptr;
+}
+
+void PixieMgr::acquireElement(std::shared_ptr<PixieElementHolder>* out, i32 resourceId, PixieElement* element)
+{
+    std::shared_ptr<PixieResource>& r = resources[i64(resourceId)];
+    *out = r ? r->acquire(element) : nullptr;
+}
+
+void PixieMgr::tickResources()
+{
+    for (auto& [key, r] : resources)
+        if (r)
+            r->tick();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The one owner of the Pixie animation runtime: the pool of instances on a
+// free and an active list, the loaded animation resources by id, and the three
+// "PixieThread" workers that run the update and list-building phases over the
+// active instances, each taking every third one.
+//
+// Only the main thread lends and returns instances, loads and unloads
+// resources and starts phases; a phase blocks it until every worker is done,
+// so the lists and maps never change while workers read them.
+
+#include "Core/File/CFileHandle.h"
+#include "Core/File/RefPtr.h"
+#include "Core/Thread/CMutex.h"
+#include "Core/Thread/CThread.h"
+#include "Core/Types.h"
+#include "Pixie/PixieInstance.h"
+#include "Pixie/PixieWorkerRecord.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+class PixieElement;
+class PixieElementHolder;
+class PixieFileBytes;
+class PixieResource;
+
+class PixieMgr {
+public:
+    static constexpr u32 kWorkerCount = 3;
+
+    PixieMgr(u32 stackSize, u32 instanceCount, u32 unused);
+    // Stops and joins the workers, then lets go of the pool and the resources.
+    ~PixieMgr();
+    PixieMgr(const PixieMgr&) = delete;
+    PixieMgr& operator=(const PixieMgr&) = delete;
+
+    // False when the pool could not be had.
+    bool valid() const { return pool != nullptr; }
+
+    void runUpdate();
+    // Nothing while the platform is quitting.
+    void runBuild();
+
+    // An instance bound to the resource and object, holding one reference; null when none is free.
+    void createInstance(RefPtr<PixieInstance>* out, i32 resourceId, u64 objectKey);
+    // From the last release: resets the instance and puts it back on the free list.
+    void returnInstance(PixieInstance* instance);
+
+    void loadResource(i32 id, RefPtr<CFileHandle> file);
+    // Forgets the resource; it is deleted, and the file's bytes freed, when
+    // the last holder of one of its elements lets go.
+    void unloadResource(i32 id);
+    PixieElement* findElement(i32 resourceId, u64 nameKey);
+    PixieElement* getElement(i32 resourceId, i32 index);
+    // Leaves an empty entry for an id that is not loaded, which a later load fills.
+    void acquireElement(std::shared_ptr<PixieElementHolder>* out, i32 resourceId, PixieElement* element);
+    PixieResource* findResource(i32 resourceId);
+    // Per frame, in key order.
+    void tickResources();
+
+    // Serves worker `index`'s share of the phase on the calling thread.
+    void serve(u32 index, u32 mode);
+    bool stopping() const { return m_stopping.load(); }
+
+    std::unique_ptr<PixieInstance[]> pool;
+    u32 poolCount = 0;
+    PixieInstance* activeHead = nullptr;
+    PixieInstance* freeHead = nullptr;
+    std::map<i64, std::shared_ptr<PixieResource>> resources;
+    std::map<i64, RefPtr<CFileHandle>> files;
+    i32 activeCount = 0;
+    i32 activeMax = 0;
+    std::unique_ptr<CThread> threads[kWorkerCount];
+    PixieWorkerRecord* workers[kWorkerCount] = {};
+    std::atomic<PixieInstance*> activeSnapshot{nullptr};
+    CMutex mutex{"CS_NO_NAME"};
+
+private:
+    void runPhase(u32 mode);
+    void stopWorkers();
+    static void unlink(PixieInstance*& head, PixieInstance* instance);
+    static void pushFront(PixieInstance*& head, PixieInstance* instance);
+
+    std::atomic<bool> m_stopping{false};
+    // The bytes of each file handle that loaded resources point into.
+    std::unordered_map<CFileHandle*, std::weak_ptr<PixieFileBytes>> m_fileBytes;
+};

@@ -1,0 +1,82 @@
+#include "GlyphCompositor.h"
+#include "TextTestFont.h"
+
+#include "framework/Text/CMessageWindowMgr.h"
+#include "writers/PlfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const char* const kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kJapaneseFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+const char* const kEnglish = "Hello, world!";
+const char* const kJapanese = "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C"; // konnichiwa sekai
+
+class PlfWriter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(kLatinFont) || !std::filesystem::exists(kJapaneseFont))
+            GTEST_SKIP() << "the DejaVu and Noto CJK font packages are not installed";
+        std::vector<std::uint32_t> codes = tools::codePointsOf(std::string(kEnglish) + kJapanese);
+        std::string why;
+        ASSERT_TRUE(tools::renderPlfAtlas({{kLatinFont, 0}, {kJapaneseFont, 0}}, codes, 64, 64, 512, atlas, &why))
+            << why;
+    }
+    tools::PlfAtlas atlas;
+};
+
+} // namespace
+
+TEST_F(PlfWriter, RendersEveryCharacterIntoItsOwnCell)
+{
+    // Distinct characters of both lines: 10 Latin (space and punctuation
+    // included) and 7 Japanese.
+    ASSERT_EQ(atlas.font.glyphs.size(), 17u);
+    EXPECT_EQ(atlas.width, 512);
+    EXPECT_EQ(atlas.height, 256);
+    texttest::Screen none;
+    for (const tools::PlfGlyph& g : atlas.font.glyphs) {
+        int ink = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ink += atlas.bgra[((size_t(g.v) + y) * 512 + g.u + x) * 4 + 3] >= 128;
+        SCOPED_TRACE(g.code);
+        if (g.code == ' ')
+            EXPECT_EQ(ink, 0);
+        else
+            EXPECT_GT(ink, g.code >= 0x3000 ? 200 : 30);
+    }
+    MessageFont font;
+    ASSERT_TRUE(texttest::install(font, tools::writePlf(atlas.font)));
+    PlfGlyphEntry e;
+    EXPECT_TRUE(font.findGlyph(0x4E16, e));
+}
+
+TEST_F(PlfWriter, LaidOutLinesPutInkWhereTheRecordsSay)
+{
+    const tools::Bytes file = tools::writePlf(atlas.font);
+    CMessageWindowMgr mgr;
+    ASSERT_TRUE(mgr.setFontData(0, file.data() + 32, file.size() - 32));
+    mgr.createTextWindowWithText(0, 0.5f, 1.0f, 1.0f, 0, 0, 0, kEnglish, 100.0f, 200.0f);
+    mgr.createTextWindowWithText(0, 0.5f, 1.0f, 1.0f, 0, 0, 0, kJapanese, 100.0f, 260.0f);
+    mgr.update();
+    mgr.draw();
+    // Every character has a glyph (the space an empty one).
+    ASSERT_EQ(mgr.glyphQuads.size(), 13u + 7u);
+
+    texttest::Screen screen;
+    const texttest::Atlas a{atlas.width, atlas.height, &atlas.bgra};
+    for (const GlyphQuad& q : mgr.glyphQuads)
+        screen.draw(q, a);
+    for (const GlyphQuad& q : mgr.glyphQuads)
+        EXPECT_GT(screen.inkIn(int(q.x), int(q.y), int(q.x + q.width), int(q.y + q.height)), 10) << q.x << "," << q.y;
+    // Nothing outside the two lines.
+    const int total = screen.inkIn(0, 0, 960, 544);
+    EXPECT_EQ(screen.inkIn(0, 190, 960, 300), total);
+    EXPECT_GT(screen.inkIn(0, 200, 960, 232), 300);
+    EXPECT_GT(screen.inkIn(0, 260, 960, 292), 800);
+}

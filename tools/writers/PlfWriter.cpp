@@ -1,0 +1,183 @@
+#include "writers/PlfWriter.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace tools {
+namespace {
+
+void put16(Bytes& b, std::uint32_t v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+
+void put32(Bytes& b, std::uint32_t v)
+{
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+bool fail(std::string* why, const std::string& text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+// Releases the FreeType library and its faces on every path out.
+struct FreeTypeLibrary {
+    FT_Library library = nullptr;
+    std::vector<FT_Face> faces;
+    ~FreeTypeLibrary()
+    {
+        for (FT_Face f : faces)
+            FT_Done_Face(f);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+bool inAsciiTable(std::uint32_t c) { return c >= 0x20 && c <= 0x7D; }
+
+} // namespace
+
+Bytes writePlfRaw(std::uint8_t doubleCellWidth, std::uint8_t cellSize, std::uint16_t count,
+    const std::vector<PlfGlyph>& entries)
+{
+    Bytes b(32, 0);
+    b.push_back(0);
+    b.push_back(doubleCellWidth);
+    b.push_back(cellSize);
+    b.push_back(0);
+    b.push_back(0);
+    b.push_back(0);
+    put16(b, count);
+    for (const PlfGlyph& g : entries) {
+        put16(b, g.u);
+        put16(b, g.v);
+        put32(b, g.code);
+    }
+    return b;
+}
+
+Bytes writePlf(const PlfFont& font)
+{
+    std::vector<PlfGlyph> glyphs = font.glyphs;
+    std::sort(glyphs.begin(), glyphs.end(), [](const PlfGlyph& a, const PlfGlyph& b) { return a.code < b.code; });
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end(),
+                     [](const PlfGlyph& a, const PlfGlyph& b) { return a.code == b.code; }),
+        glyphs.end());
+    if (glyphs.size() > 0xFFFF)
+        glyphs.resize(0xFFFF);
+    return writePlfRaw(font.doubleCellWidth, font.cellSize, std::uint16_t(glyphs.size()), glyphs);
+}
+
+std::vector<std::uint32_t> codePointsOf(const std::string& utf8)
+{
+    std::vector<std::uint32_t> out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = std::uint8_t(utf8[i]);
+        int len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + len > utf8.size())
+            len = 1;
+        std::uint32_t c = len == 1 ? lead : lead & (0x7F >> len);
+        for (int k = 1; k < len; ++k)
+            c = (c << 6) | (std::uint8_t(utf8[i + k]) & 0x3F);
+        out.push_back(c);
+        i += size_t(len);
+    }
+    return out;
+}
+
+bool renderPlfAtlas(const std::vector<PlfFace>& faces, const std::vector<std::uint32_t>& codes,
+    std::uint8_t doubleCellWidth, std::uint8_t cellSize, int textureWidth, PlfAtlas& out, std::string* why)
+{
+    if (cellSize == 0 || doubleCellWidth < 2 || textureWidth < cellSize)
+        return fail(why, "cell size or texture width unusable");
+    FreeTypeLibrary ft;
+    if (FT_Init_FreeType(&ft.library))
+        return fail(why, "FreeType did not start");
+    // The glyph's em fills most of the cell, the rest is room for descenders.
+    const int pixelSize = int(std::lround(cellSize * 0.8));
+    const int baseline = int(std::lround(cellSize * 0.8));
+    for (const PlfFace& f : faces) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(ft.library, f.path.c_str(), f.faceIndex, &face))
+            return fail(why, f.path + ": not a font FreeType can open");
+        ft.faces.push_back(face);
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize)))
+            return fail(why, f.path + ": no scalable size");
+    }
+
+    std::vector<std::uint32_t> wanted = codes;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    struct Cell {
+        std::uint32_t code;
+        Bytes coverage; // cellSize x cellSize
+    };
+    std::vector<Cell> cells;
+    for (std::uint32_t code : wanted) {
+        FT_Face face = nullptr;
+        FT_UInt index = 0;
+        for (FT_Face candidate : ft.faces) {
+            index = FT_Get_Char_Index(candidate, code);
+            if (index != 0) {
+                face = candidate;
+                break;
+            }
+        }
+        if (!face)
+            continue;
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
+            continue;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        Cell cell{code, Bytes(size_t(cellSize) * cellSize, 0)};
+        const int left = inAsciiTable(code) ? 1 : (int(cellSize) - int(bm.width)) / 2;
+        const int top = baseline - slot->bitmap_top;
+        for (unsigned row = 0; row < bm.rows; ++row)
+            for (unsigned col = 0; col < bm.width; ++col) {
+                const int x = left + int(col);
+                const int y = top + int(row);
+                if (x < 0 || y < 0 || x >= cellSize || y >= cellSize)
+                    continue;
+                cell.coverage[size_t(y) * cellSize + size_t(x)] = bm.buffer[row * unsigned(bm.pitch) + col];
+            }
+        cells.push_back(std::move(cell));
+    }
+
+    const int perRow = textureWidth / cellSize;
+    const int rows = (int(cells.size()) + perRow - 1) / perRow;
+    int height = 1;
+    while (height < rows * cellSize)
+        height *= 2;
+    if (height > 0xFFFF || textureWidth > 0xFFFF)
+        return fail(why, "too many glyphs for one texture");
+
+    out = PlfAtlas{};
+    out.font.doubleCellWidth = doubleCellWidth;
+    out.font.cellSize = cellSize;
+    out.width = textureWidth;
+    out.height = height;
+    out.bgra.assign(size_t(textureWidth) * size_t(height) * 4, 0);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int u = int(i % size_t(perRow)) * cellSize;
+        const int v = int(i / size_t(perRow)) * cellSize;
+        out.font.glyphs.push_back({cells[i].code, std::uint16_t(u), std::uint16_t(v)});
+        for (int y = 0; y < cellSize; ++y)
+            for (int x = 0; x < cellSize; ++x) {
+                std::uint8_t* px = &out.bgra[(size_t(v + y) * size_t(textureWidth) + size_t(u + x)) * 4];
+                px[0] = px[1] = px[2] = 255;
+                px[3] = cells[i].coverage[size_t(y) * cellSize + size_t(x)];
+            }
+    }
+    return true;
+}
+
+} // namespace tools
