@@ -12,8 +12,18 @@ public:
     static constexpr i32 kFrames = 10;
 
     explicit CDeferredReleaseTask(CGraResource* resource);
+    ~CDeferredReleaseTask() override;
     void execute() override;
+
+    // Finishes every pending release at once (also those that finishing one
+    // starts); used when the pool goes away before their frames come.
+    static void flushAll();
 
     CGraResource* resource;
     i32 countdown = kFrames;
+
+private:
+    void finish();
+    CDeferredReleaseTask* m_nextPending = nullptr;
+    CDeferredReleaseTask* m_prevPending = nullptr;
 };

@@ -21,7 +21,8 @@ void CGraResource::release()
 
 void CGraResource::destroyOrDefer()
 {
-    if (destroyImmediately) {
+    // Without a task manager no later frame would ever finish the release.
+    if (destroyImmediately || !g_taskMgr) {
         releaseData();
         if (g_graReturnToPool)
             g_graReturnToPool(this);

@@ -1,6 +1,7 @@
 #include "Graphics/Texture/CGraTextureMgr.h"
 
 #include "Core/Memory/juniper/jnMemory.h"
+#include "Graphics/CDeferredReleaseTask.h"
 #include "Graphics/CGraMgrWin.h"
 #include "Graphics/CGraRenderTargetWin.h"
 #include "Graphics/Image/CImageReader.h"
@@ -62,7 +63,8 @@ CGraTextureMgr::CGraTextureMgr() : m_objects(new CGraTexture[kObjects])
 
 CGraTextureMgr::~CGraTextureMgr()
 {
-    // Copies released on the way down must not wait for frames that never come.
+    // Releases on the way down must not wait for frames that never come.
+    CDeferredReleaseTask::flushAll();
     for (u32 i = 0; i < kObjects; ++i)
         m_objects[i].destroyImmediately = 1;
     for (u32 i = 0; i < kObjects; ++i)

@@ -11,9 +11,9 @@ HRESULT IDXGIOutput::GetDesc(DXGI_OUTPUT_DESC* out)
     if (!out)
         return d3d10::E_INVALIDARG;
     *out = {};
-    for (std::size_t i = 0; i < m_spec.name.size() && i < 31; ++i)
-        out->DeviceName[i] = char16_t(static_cast<unsigned char>(m_spec.name[i]));
-    out->DesktopCoordinates = m_spec.desktop;
+    for (std::size_t i = 0; i < m_info.name.size() && i < 31; ++i)
+        out->DeviceName[i] = char16_t(static_cast<unsigned char>(m_info.name[i]));
+    out->DesktopCoordinates = m_info.desktop;
     out->AttachedToDesktop = win32::TRUE;
     return d3d10::S_OK;
 }
@@ -26,7 +26,7 @@ HRESULT IDXGIOutput::GetDisplayModeList(DXGI_FORMAT format, UINT, UINT* count, D
                                                             : host::test::GfxCall::ModeListCount))
         return hr;
     std::vector<DXGI_MODE_DESC> matching;
-    for (const DXGI_MODE_DESC& m : m_spec.modes)
+    for (const DXGI_MODE_DESC& m : m_info.modes)
         if (m.Format == format)
             matching.push_back(m);
     if (!modes) {

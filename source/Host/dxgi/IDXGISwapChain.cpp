@@ -169,7 +169,7 @@ HRESULT IDXGISwapChain::GetContainingOutput(IDXGIOutput** out)
     SDL_GetWindowPosition(m_window, &x, &y);
     SDL_GetWindowSize(m_window, &w, &h);
     const int cx = x + w / 2, cy = y + h / 2;
-    const auto& outputs = adapter->spec().outputs;
+    const auto& outputs = adapter->info().outputs;
     HRESULT hr = DXGI_ERROR_NOT_FOUND;
     for (UINT i = 0; i < outputs.size(); ++i) {
         const win32::RECT& r = outputs[i].desktop;

@@ -1,5 +1,6 @@
 #include "Graphics/support/GraTestEnv.h"
 
+#include "Core/Task/TaskMgr.h"
 #include "Graphics/Texture/CGraTextureMgr.h"
 #include "Host/d3d10/GfxReadback.h"
 #include "writers/ImageWriters.h"
@@ -15,6 +16,13 @@ protected:
         GraTest::SetUp();
         ASSERT_TRUE(start());
         ASSERT_NE(g_textureMgr, nullptr);
+    }
+    void TearDown() override
+    {
+        // Released textures go back to the pool a few frames later.
+        for (int frame = 0; g_taskMgr && frame < 10; ++frame)
+            g_taskMgr->runAll();
+        GraTest::TearDown();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "framework/Data/CPlayerDataBase.h"
 #include "framework/Data/Language.h"
 #include "framework/Data/StringLists.h"
+#include "framework/GameData/FlagListDataBase.h"
 #include "writers/StringListWriter.h"
 #include "writers/TableWriter.h"
 
@@ -18,6 +19,7 @@ protected:
     void TearDown() override
     {
         g_stringLists[0] = g_stringLists[1] = nullptr;
+        g_flagListDB = nullptr;
         g_language = 0;
         ResourceWorld::TearDown();
     }
@@ -135,4 +137,22 @@ TEST_F(TableResourcesTest, ReloadingLeavesOneLiveTablePerLanguage)
     }
     g_language = 0;
     EXPECT_STREQ(getString(101), "Close");
+}
+
+TEST_F(TableResourcesTest, FlagListLoadsOnceAndAMissingOneFails)
+{
+    loadFlagListDataBase();
+    ASSERT_TRUE(stepUntil([] { return flagListDataBaseFailed(); }));
+    EXPECT_FALSE(flagListDataBaseLoaded());
+
+    writeData("FlagListDataBase.dat", tools::writeTable(12, {{7, {}}}));
+    loadFlagListDataBase();
+    ASSERT_TRUE(stepUntil([] { return flagListDataBaseLoaded(); }));
+    CHoldDataBase* first = g_flagListDB;
+    loadFlagListDataBase();
+    ASSERT_TRUE(stepUntil([] { return flagListDataBaseLoaded(); }));
+    EXPECT_NE(g_flagListDB, first);
+    EXPECT_EQ(g_resourceMgr->find("FlagListDataBase.dat"), g_flagListDB);
+    EXPECT_EQ(g_flagListDB->refs, 1);
+    EXPECT_NE(g_flagListDB->findRecord(7), nullptr);
 }
