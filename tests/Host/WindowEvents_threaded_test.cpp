@@ -84,10 +84,17 @@ protected:
         SDL_Event marker = windowEvent(SDL_WINDOWEVENT_CLOSE);
         SDL_PushEvent(&e);
         SDL_PushEvent(&marker);
+        // A close event of its own gives a close before the marker's.
+        const std::size_t closes =
+            1 + (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE ? 1 : 0);
         std::unique_lock<std::mutex> lock(g_mutex);
         // The deadline only keeps a broken loop from hanging the run.
-        g_cv.wait_for(lock, std::chrono::seconds(30),
-            [] { return !g_seen.empty() && g_seen.back().msg == WM_CLOSE; });
+        g_cv.wait_for(lock, std::chrono::seconds(30), [closes] {
+            std::size_t seen = 0;
+            for (const Seen& s : g_seen)
+                seen += s.msg == WM_CLOSE ? 1 : 0;
+            return seen >= closes && g_seen.back().msg == WM_CLOSE;
+        });
         std::vector<Seen> out(g_seen.begin(), g_seen.end());
         if (!out.empty() && out.back().msg == WM_CLOSE)
             out.pop_back();

@@ -23,7 +23,7 @@ std::vector<u8> bytesOf(const std::string& s) { return std::vector<u8>(s.begin()
 
 TEST_F(ResourceMgrTest, RequestAndFind)
 {
-    Counters c;
+    Counters& c = counters;
     auto* first = new CRawTestResource(&c);
     auto* second = new CRawTestResource(&c);
     EXPECT_FALSE(g_resourceMgr->request("a.dat", nullptr));
@@ -54,7 +54,7 @@ TEST_F(ResourceMgrTest, RequestAndFind)
 
 TEST_F(ResourceMgrTest, NamesOfThirtyTwoCharactersFail)
 {
-    Counters c;
+    Counters& c = counters;
     auto* r = new CRawTestResource(&c);
     const std::string name32(32, 'x');
     // Registered (the caller keeps a registered object), failed, never found.
@@ -72,7 +72,7 @@ TEST_F(ResourceMgrTest, NamesOfThirtyTwoCharactersFail)
 TEST_F(ResourceMgrTest, LoadsALooseFile)
 {
     writeData("raw.bin", bytesOf("raw bytes"));
-    Counters c;
+    Counters& c = counters;
     auto* r = new CRawTestResource(&c);
     ASSERT_TRUE(g_resourceMgr->request("raw.bin", r));
     ASSERT_TRUE(stepUntil([&] { return r->state == kResourceReady || r->failed(); }));
@@ -88,7 +88,7 @@ TEST_F(ResourceMgrTest, DecodesALooseLzsFile)
     for (int i = 0; i < 400; ++i)
         source += "ch" + std::to_string(i % 9) + " ";
     writeData("12.lzs", tools::writeLzs(bytesOf(source)));
-    Counters c;
+    Counters& c = counters;
     auto* r = new CRawTestResource(&c, true);
     ASSERT_TRUE(g_resourceMgr->request("12.lzs", r));
     ASSERT_TRUE(stepUntil([&] { return r->state == kResourceReady || r->failed(); }));
@@ -103,7 +103,7 @@ TEST_F(ResourceMgrTest, MissingAndBrokenFilesFailAndAreLoggedOnce)
     broken.resize(10); // shorter than its header
     writeData("9.lzs", broken);
     jn::base::setSinkMask(2, jn::base::kSinkStderr);
-    Counters c;
+    Counters& c = counters;
     auto* missing = new CRawTestResource(&c);
     auto* badStream = new CRawTestResource(&c, true);
     testing::internal::CaptureStderr();
@@ -130,7 +130,7 @@ TEST_F(ResourceMgrTest, MissingAndBrokenFilesFailAndAreLoggedOnce)
 TEST_F(ResourceMgrTest, ReleasedResourceIsDeletedAtTheThirdIdleUpdate)
 {
     writeData("a.dat", bytesOf("a"));
-    Counters c;
+    Counters& c = counters;
     auto* r = new CRawTestResource(&c);
     ASSERT_TRUE(g_resourceMgr->request("a.dat", r));
     ASSERT_TRUE(stepUntil([&] { return r->state == kResourceReady; }));
@@ -146,7 +146,7 @@ TEST_F(ResourceMgrTest, ReleasedResourceIsDeletedAtTheThirdIdleUpdate)
 TEST_F(ResourceMgrTest, ResourceReleasedBeforeItsFirstUpdateIsNeverOpened)
 {
     writeData("a.dat", bytesOf("a"));
-    Counters c;
+    Counters& c = counters;
     auto* r = new CRawTestResource(&c);
     ASSERT_TRUE(g_resourceMgr->request("a.dat", r));
     r->refs = 0;
@@ -162,7 +162,8 @@ TEST_F(ResourceMgrTest, ResourceReleasedBeforeItsFirstUpdateIsNeverOpened)
 TEST_F(ResourceMgrTest, RequestDuringTheCountdownMakesANewObject)
 {
     writeData("a.dat", bytesOf("a"));
-    Counters oldCounters, newCounters;
+    Counters oldCounters; // its resource goes within the test
+    Counters& newCounters = counters;
     auto* old = new CRawTestResource(&oldCounters);
     ASSERT_TRUE(g_resourceMgr->request("a.dat", old));
     ASSERT_TRUE(stepUntil([&] { return old->state == kResourceReady; }));
@@ -181,7 +182,7 @@ TEST_F(ResourceMgrTest, RequestDuringTheCountdownMakesANewObject)
 
 TEST_F(ResourceMgrTest, RegisteredResourcesGoWithTheManager)
 {
-    Counters c;
+    Counters& c = counters;
     ASSERT_TRUE(g_resourceMgr->request("x.dat", new CRawTestResource(&c)));
     ASSERT_TRUE(g_resourceMgr->request("y.lzs", new CRawTestResource(&c, true)));
     step();
@@ -201,7 +202,7 @@ TEST_F(ResourceMgrTest, LoadsEntriesOfThePackInItsSlot)
     ASSERT_TRUE(stepUntil([&] { return pack->isReady(); }));
     g_fileMgr->setPack(pack.get(), 1);
 
-    Counters c;
+    Counters& c = counters;
     auto* packed = new CRawTestResource(&c, true, 1);
     auto* plain = new CRawTestResource(&c, false, 1);
     auto* absent = new CRawTestResource(&c, false, 1);

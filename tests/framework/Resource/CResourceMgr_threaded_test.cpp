@@ -32,7 +32,7 @@ TEST_F(ResourceDecodeThreadTest, EveryQueuedResourceIsDecoded)
     constexpr int kCount = 300;
     for (int i = 0; i < kCount; ++i)
         writeData(std::to_string(i) + ".lzs", tools::writeLzs(sourceFor(i)));
-    Counters c;
+    Counters& c = counters;
     std::vector<CRawTestResource*> resources;
     for (int i = 0; i < kCount; ++i) {
         auto* r = new CRawTestResource(&c, true);
@@ -65,7 +65,7 @@ TEST_F(ResourceDecodeThreadTest, UpdateCompressedOnlyLoadsCompressedResources)
 {
     writeData("1.lzs", tools::writeLzs(sourceFor(1)));
     writeData("plain.dat", sourceFor(2));
-    Counters c;
+    Counters& c = counters;
     auto* packed = new CRawTestResource(&c, true);
     auto* plain = new CRawTestResource(&c);
     ASSERT_TRUE(g_resourceMgr->request("1.lzs", packed));
@@ -87,7 +87,7 @@ TEST_F(ResourceDecodeThreadTest, DeletedWithDecodesOutstanding)
 {
     for (int i = 0; i < 20; ++i)
         writeData(std::to_string(i) + ".lzs", tools::writeLzs(sourceFor(i)));
-    Counters c;
+    Counters& c = counters;
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(g_resourceMgr->request((std::to_string(i) + ".lzs").c_str(), new CRawTestResource(&c, true)));
     for (int i = 0; i < 5; ++i)

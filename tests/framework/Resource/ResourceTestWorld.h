@@ -51,6 +51,9 @@ private:
 
 class ResourceWorld : public ::testing::Test {
 protected:
+    // Outlives the manager, which deletes what is still registered at tear-down.
+    Counters counters;
+
     void SetUp() override
     {
         fileSystemInit(nullptr);
