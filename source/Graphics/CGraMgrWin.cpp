@@ -76,7 +76,14 @@ CGraMgrWin::~CGraMgrWin()
     delete depthTarget;
     depthTarget = nullptr;
     {
+        // Resources that outlive the manager must not unlink themselves
+        // through its end nodes (or a later manager's list) when they go.
         CMutexLock lock(resourceMutex);
+        for (CGraDeviceResource* n = resourceHead.next; n && n != &resourceTail;) {
+            CGraDeviceResource* next = n->next;
+            n->prev = n->next = nullptr;
+            n = next;
+        }
         resourceHead.next = &resourceTail;
         resourceTail.prev = &resourceHead;
     }
@@ -361,6 +368,7 @@ void CGraMgrWin::removeDeviceResource(CGraDeviceResource* node)
         return;
     node->prev->next = node->next;
     node->next->prev = node->prev;
+    node->prev = node->next = nullptr;
 }
 
 void CGraMgrWin::resetDeviceResources()

@@ -45,12 +45,26 @@ private:
     std::int64_t m_start;
 };
 
-SteadyClock g_steadyClock;
-std::atomic<Clock*> g_clock{&g_steadyClock};
+// Never destroyed: threads and static destructors may still ask the time
+// while the process ends.
+SteadyClock& steadyClock()
+{
+    static SteadyClock* const instance = new SteadyClock;
+    return *instance;
+}
+
+// Null: the steady clock.
+std::atomic<Clock*> g_clock{nullptr};
+// Started with the process, so that its start is the process's start.
+[[maybe_unused]] const Clock& g_startSteadyClock = steadyClock();
 
 } // namespace
 
-Clock& clock() { return *g_clock.load(std::memory_order_acquire); }
+Clock& clock()
+{
+    Clock* c = g_clock.load(std::memory_order_acquire);
+    return c ? *c : steadyClock();
+}
 
 void sleepForNs(std::int64_t ns)
 {
@@ -121,7 +135,7 @@ int ManualClock::sleepers()
     return m_sleepers;
 }
 
-void setClock(Clock* c) { g_clock.store(c ? c : &g_steadyClock, std::memory_order_release); }
+void setClock(Clock* c) { g_clock.store(c, std::memory_order_release); }
 
 } // namespace test
 } // namespace host
