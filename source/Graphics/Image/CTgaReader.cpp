@@ -42,6 +42,8 @@ bool CTgaReader::decode(void** pixels, void** palette)
         return fail("run-length TGA images are not supported");
     width = u16At(data, 12);
     height = u16At(data, 14);
+    if (width == 0 || height == 0)
+        return fail("the image has no pixels");
     const u8 depth = data[16];
     const u64 start = kHeaderSize + data[0]; // pixel data follows the image ID
     const u64 count = static_cast<u64>(width) * height;

@@ -222,4 +222,14 @@ TEST(ImageReaders, TruncatedFilesFailInsteadOfOverReading)
     Bytes depth24 = tools::writeTga32(1, 1, Bytes(4));
     depth24[16] = 24;
     EXPECT_EQ(createImageReader(depth24.data(), depth24.size(), "x"), nullptr);
+    // An image without rows or columns has nothing to decode.
+    for (Bytes empty : {tools::writeTga32(0, 4, {}), tools::writeTgaGrey(4, 0, {})}) {
+        std::unique_ptr<CImageReader> r(createImageReader(empty.data(), empty.size(), "empty"));
+        if (!r)
+            continue;
+        void* px = nullptr;
+        void* pal = nullptr;
+        EXPECT_FALSE(r->decode(&px, &pal));
+        EXPECT_EQ(px, nullptr);
+    }
 }
