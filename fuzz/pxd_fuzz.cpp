@@ -1,11 +1,16 @@
 // The .pxd parser on arbitrary bytes: parse, acquire every slot's holder (with
 // its references), make every texture through a texture source that reads
-// what it is handed, and run the per-frame housekeeping.
+// what it is handed, run the per-frame housekeeping, then play each object's
+// first animations for a few frames (update, list building, events).
 #include "Core/File/RefPtr.h"
+#include "Graphics/CGraFrameArena.h"
 #include "Graphics/CGraResource.h"
 #include "FuzzSeed.h"
 #include "Pixie/PixieElementHolder.h"
+#include "Pixie/PixieInstance.h"
+#include "Pixie/PixieObjectElement.h"
 #include "Pixie/PixieResource.h"
+#include "Pixie/PixieScratch.h"
 #include "Pixie/PixieTextureElement.h"
 #include "Pixie/PixieTextureSource.h"
 #include "writers/PxdWriter.h"
@@ -78,12 +83,32 @@ tools::PxdFile seedFile()
     return f;
 }
 
+// A few frames of every speed playback has to cope with.
+void play(PixieObjectElement& o)
+{
+    static const f32 speeds[] = {1.0f, 2.5f, -3.0f, 1e9f};
+    for (u32 a = 0; a < o.animationCount && a < 4; ++a) {
+        PixieInstance inst;
+        inst.object = &o;
+        inst.setAnimation(o.animations[a].number, a % 2 == 1);
+        inst.variantChoices[0] = 0;
+        inst.eventCallback = [](const PixieEvent& e) { g_sink = g_sink + e.data[0]; };
+        for (f32 speed : speeds) {
+            inst.speed = speed;
+            inst.update();
+            inst.buildDrawList();
+            inst.draw(-1);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     std::freopen("/dev/null", "w", stderr);
     g_pixieCreateTexture = &createTexture;
+    g_graFrameArena = new CGraFrameArena(2, 2);
     g_graReturnToPool = &giveBack;
     if (vwfuzz::seeding()) {
         vwfuzz::writeSeed("object", tools::writePxd(seedFile()));
@@ -106,5 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     r->tick();
+    g_graFrameArena->advance(true);
+    pixieScratchRefill();
+    for (u32 i = 0; i < r->elementCount; ++i)
+        if (r->elements[i] && r->elements[i]->isObject())
+            play(*static_cast<PixieObjectElement*>(r->elements[i]));
     return 0;
 }

@@ -23,4 +23,7 @@ struct PixieDrawNode {
     u8 interpolation = 0;
     u8 spare = 0;
     u32 interpParam = 0;
+    // Set by the transforms: the interpolated corner colours, times the
+    // parent's unless noColourInherit (added for the part-tree evaluation).
+    u32 colours[4] = {};
 };

@@ -3,26 +3,21 @@
 #include "Core/Memory/juniper/jnMemory.h"
 #include "Graphics/CGraResource.h"
 #include "Graphics/CShaderProgram.h"
-#include "Pixie/PixieDrawNode.h"
 #include "Pixie/PixieElementHolder.h"
 #include "Pixie/PixieMgr.h"
 #include "Pixie/PixieObjectElement.h"
-#include "Pixie/PixiePartState.h"
 #include "Pixie/PixieRecords.h"
 #include "Pixie/PixieRegionPool.h"
 #include "Pixie/PixieResource.h"
-#include "Pixie/PixieScratch.h"
+#include "Pixie/PixieTextureElement.h"
+#include "Pixie/PixieTimeline.h"
+#include "Pixie/PixieVariantSetElement.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 f32 g_pixieTimeScale = 1.0f;
-
-namespace {
-constexpr i32 kDefaultPartCapacity = 256;
-constexpr u8 kMaxMaskedRegion = 15;
-} // namespace
 
 PixieInstance::PixieInstance()
 {
@@ -124,117 +119,25 @@ void PixieInstance::setAnimation(u16 number, bool keepFrame)
     const u32 last = object->keyframes[found->firstKeyframe + found->keyframeCount - 1].frame;
     if (last == 0)
         return;
-    const u32 whole = !(frame > 0) ? 0u : frame >= 4294967040.0f ? 0xFFFFFF00u : u32(frame);
-    frame = f32(whole % last);
+    frame = f32(pixieWholeFrame(frame) % last);
 }
 
-bool PixieInstance::beginFrameArrays()
+
+void PixieInstance::setFrame(u32 f) { frame = pixieClampFrame(f32(f)); }
+
+void PixieInstance::setFrameF(f32 f) { frame = pixieClampFrame(f); }
+
+void PixieInstance::requestVariantTextures(u8 request)
 {
-    const i32 capacity = animation->partCount ? i32(std::min<u32>(animation->partCount, 0xFFFF)) + 1
-                                              : kDefaultPartCapacity;
-    parts = static_cast<PixiePartState**>(
-        pixieScratchAllocB(kPixieScratchAlign, u32(capacity * sizeof(PixiePartState*))));
-    nodes = static_cast<PixieDrawNode**>(pixieScratchAllocB(kPixieScratchAlign, u32(capacity * sizeof(PixieDrawNode*))));
-    auto* root = static_cast<PixieDrawNode*>(pixieScratchAllocB(kPixieScratchAlign, sizeof(PixieDrawNode)));
-    if (!parts || !nodes || !root) {
-        // No scratch left this frame: the instance shows nothing until the next one.
-        parts = nullptr;
-        nodes = nullptr;
-        partCapacity = nodeCapacity = 0;
-        return false;
-    }
-    partCapacity = nodeCapacity = capacity;
-    new (root) PixieDrawNode();
-    PixieNodeKey key;
-    key.frame = frame;
-    key.x = x;
-    key.y = y;
-    key.scaleX = scaleX;
-    key.scaleY = scaleY;
-    key.rotation = rotation;
-    for (u32& c : key.colours)
-        c = colour;
-    root->keyA = key;
-    root->keyB = key;
-    root->currentFrame = frame;
-    nodes[0] = root;
-    nodeCount = 1;
-    return true;
-}
-
-// Playback: the keyframe met at the start of this step, with its flags, loop
-// slot and loop count. Filled in with the timeline rules.
-void PixieInstance::findEventKeyframe() {}
-
-// Evaluation: walks the object's part tree for the current frame, makes the
-// nodes and listed parts, then the transforms and the geometry. Filled in
-// with the part-tree evaluation.
-void PixieInstance::evaluateParts() {}
-
-// Playback: moves the frame on by the effective speed in steps of at most one
-// frame, with the stop, end and loop rules. Filled in with the timeline rules.
-void PixieInstance::advancePlayback(f32) {}
-
-void PixieInstance::update()
-{
-    locators.clear();
-    partCount = 0;
-    nodeCount = 0;
-    if (!enabled || !animation)
+    if (!manager)
         return;
-    updated = 1;
-    if (autoContinue)
-        continueOnce = 1;
-    findEventKeyframe();
-    // The geometry of a frame is made before the frame advances.
-    if (beginFrameArrays())
-        evaluateParts();
-    const f32 keptSpeed = speed;
-    const f32 effective = (control & kPixiePauseBits) ? 0.0f : speed * g_pixieTimeScale;
-    previousFrame = frame;
-    advancePlayback(effective);
-    speed = keptSpeed;
-    if (ownerDriven)
-        buildDrawList();
-}
-
-void PixieInstance::buildDrawList()
-{
-    if (!updated && !(control & kPixieChangeBits))
-        return;
-    control &= u8(~kPixieChangeBits);
-    updated = 0;
-    locators.clear();
-    if (g_pixieRegionPool)
-        g_pixieRegionPool->giveList(regionHead);
-    // Stable by priority; an insertion sort keeps the frame free of heap work.
-    for (i32 i = 1; i < partCount; ++i) {
-        PixiePartState* p = parts[i];
-        i32 j = i - 1;
-        for (; j >= 0 && parts[j]->priority > p->priority; --j)
-            parts[j + 1] = parts[j];
-        parts[j + 1] = p;
-    }
-    for (i32 i = 0; i < partCount; ++i) {
-        const PixiePartState* p = parts[i];
-        const u8 kind = p->keyframe ? p->keyframe->regionKind : 0;
-        if (kind != 0 && regionHead && g_pixieRegionPool) {
-            if (PixieRegionNode* r = g_pixieRegionPool->take()) {
-                r->originX = p->originX;
-                r->originY = p->originY;
-                std::memcpy(r->corners, p->region, sizeof r->corners);
-                r->regionIndex = i8(p->keyframe->regionIndex);
-                r->regionKind = i8(kind);
-                r->prev = regionHead;
-                r->next = regionHead->next;
-                if (r->next)
-                    r->next->prev = r;
-                regionHead->next = r;
-                if (p->keyframe->regionIndex <= kMaxMaskedRegion)
-                    regionHead->regionMask |= u16(1u << p->keyframe->regionIndex);
-            }
-        }
-        if (p->name)
-            locators[p->name] = PixieLocator{p->originX, p->originY, p->originDepth};
+    for (const auto& [setKey, choice] : variantChoices) {
+        PixieElement* e = manager->findElement(resourceId, setKey);
+        if (!e || !e->isVariantSet())
+            continue;
+        const PixieVariantEntry* entry = static_cast<PixieVariantSetElement*>(e)->find(choice);
+        PixieElement* chosen = entry ? manager->getElement(resourceId, entry->element) : nullptr;
+        if (chosen && chosen->isTexture())
+            chosen->request(request);
     }
 }

@@ -68,13 +68,25 @@ public:
     void setResource(i32 resourceId, u64 objectKey);
     // Selects the animation with that number; see the definition for keepFrame.
     void setAnimation(u16 number, bool keepFrame);
-    void setFrame(u32 f) { frame = f32(f); }
-    void setFrameF(f32 f) { frame = f; }
+    void setFrame(u32 f);
+    // NaN and negative frames are 0.
+    void setFrameF(f32 f);
 
     // The update phase (worker thread, or the owner for an owner-driven instance).
     void update();
     // The list-building phase.
     void buildDrawList();
+    // Main thread: fires pending events, then records every listed part into
+    // drawContext. Nothing at all when the colour's alpha is 0. The argument has no effect.
+    void draw(i32 unused);
+    // Records one part into drawContext.
+    void drawPart(PixiePartState* part);
+    // Per-part overrides for light masks: a filter texture, a program.
+    void setPartFilterTexture(u64 partKey, RefPtr<CGraResource> texture);
+    void setPartProgram(u64 partKey, u32 unused, u32 blendPreset, std::shared_ptr<CShaderProgram> program);
+    // For every variant choice that picks a texture, keeps it loaded ahead of
+    // its first draw (non-zero) or lets it go (0).
+    void requestVariantTextures(u8 request);
 
     PixieInstance* prev = nullptr;
     PixieInstance* next = nullptr;
@@ -124,11 +136,16 @@ public:
     i32 nodeCapacity = 0;
 
 private:
-    // Frame steps; the playback and the part-tree evaluation fill them in.
-    void findEventKeyframe();
-    void evaluateParts();
-    void advancePlayback(f32 effectiveSpeed);
     bool beginFrameArrays();
+    void advancePlayback(f32 effectiveSpeed);
+    // Takes eventFlags and the loop slot and count from the keyframe at `index` of the run (-1 none).
+    void meetKeyframe(i32 index);
+    void fireEvents();
+
+    // The keyframe met in the current step, within the animation's run (-1 none).
+    i32 m_eventKeyframe = -1;
+    u16 m_loopSlot = pxd::kLoopSlots - 1;
+    u16 m_loopCount = 0;
 };
 
 // The global time scale of every instance's playback (1.0).

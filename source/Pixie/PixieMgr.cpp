@@ -5,13 +5,14 @@
 #include "Pixie/PixieElement.h"
 #include "Pixie/PixieElementHolder.h"
 #include "Pixie/PixieFileBytes.h"
+#include "Pixie/PixiePartDrawPrograms.h"
 #include "Pixie/PixieResource.h"
 
 #include <new>
 
 PixieMgr::PixieMgr(u32 stackSize, u32 instanceCount, u32)
 {
-    // The shader programs and the "Pixie_VCT" layout are made here once part drawing exists.
+    pixieCreatePrograms();
     pool.reset(new (std::nothrow) PixieInstance[instanceCount]);
     if (!pool)
         return;
@@ -43,6 +44,7 @@ PixieMgr::~PixieMgr()
         delete w;
         w = nullptr;
     }
+    pixieReleasePrograms();
 }
 
 void PixieMgr::stopWorkers()

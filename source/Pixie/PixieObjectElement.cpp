@@ -50,11 +50,8 @@ private:
         if (!fits(animOff, nAnim, kAnimationSize) || !fits(keyOff, nKey, kKeyframeSize))
             return false;
         o.m_keyframes.resize(nKey);
-        for (u32 i = 0; i < nKey; ++i) {
+        for (u32 i = 0; i < nKey; ++i)
             o.m_keyframes[i] = pxdReadKeyframe(m_record + keyOff + u64(i) * kKeyframeSize);
-            if (o.m_keyframes[i].loopSlot >= kLoopSlots)
-                return false;
-        }
         o.m_animations.resize(nAnim);
         for (u32 i = 0; i < nAnim; ++i) {
             const PixieAnimation a = pxdReadAnimation(m_record + animOff + u64(i) * kAnimationSize);
@@ -100,13 +97,8 @@ private:
         if (m_secondEnd && !fits(u64(secondOff) + (m_secondEnd - 1) * kSecondTextureSize, 1, 4))
             return false;
         o.m_meshes.resize(m_meshEnd);
-        for (u64 i = 0; i < m_meshEnd; ++i) {
+        for (u64 i = 0; i < m_meshEnd; ++i)
             o.m_meshes[i] = pxdReadMesh(m_record + meshOff + i * kMeshSize);
-            const PixieMesh& m = o.m_meshes[i];
-            const u64 vertices = (u64(m.columns) + 1) * (u64(m.rows) + 1) + u64(m.columns) * m.rows;
-            if (vertices > kMeshMaxVertices)
-                return false;
-        }
         o.m_markers.resize(m_markerEnd);
         for (u64 i = 0; i < m_markerEnd; ++i)
             o.m_markers[i].word = pxdU32(m_record + markerOff + i * kMarkerSize);

@@ -2,8 +2,7 @@
 // An animated object: its animations, their timelines and part trees, and the
 // records the part keyframes refer to. The tables are decoded and checked
 // when the file is parsed; a record that any index would read outside the
-// data, a part tree that loops or reaches a part twice, or a loop slot above 7
-// makes no object at all.
+// data, or a part tree that loops or reaches a part twice, makes no object at all.
 
 #include "Pixie/PixieElement.h"
 #include "Pixie/PixieRecords.h"

@@ -3,6 +3,8 @@
 #include "Pixie/PixieNameKey.h"
 #include "Pixie/PxdBytes.h"
 
+#include <algorithm>
+
 namespace {
 // Links and record indices: every negative value means none.
 i32 indexOrNone(i32 v) { return v < 0 ? -1 : v; }
@@ -25,7 +27,8 @@ PixieKeyframe pxdReadKeyframe(const u8* p)
     k.frame = pxdU32(p + 0x00);
     k.flags = pxdU32(p + 0x04);
     k.loopCount = pxdU16(p + 0x08);
-    k.loopSlot = pxdU16(p + 0x0A);
+    // There are eight loop counters; a slot past them shares the last.
+    k.loopSlot = std::min<u16>(pxdU16(p + 0x0A), pxd::kLoopSlots - 1);
     return k;
 }
 
@@ -89,8 +92,12 @@ PixieMesh pxdReadMesh(const u8* p)
     m.columns = pxdU32(p + 0x00);
     m.rows = pxdU32(p + 0x04);
     const u64 n = (u64(m.columns) + 1) * (u64(m.rows) + 1) + u64(m.columns) * m.rows;
-    const u32 count = n > pxd::kMeshMaxVertices ? pxd::kMeshMaxVertices : u32(n);
-    for (u32 i = 0; i < count; ++i) {
+    if (m.columns < 1 || m.rows < 1 || n > pxd::kMeshMaxVertices) {
+        // A grid that does not fit the record's vertices is an empty mesh.
+        m.columns = m.rows = 0;
+        return m;
+    }
+    for (u32 i = 0; i < u32(n); ++i) {
         const u8* v = p + pxd::kMeshVertices + i * pxd::kMeshVertexSize;
         PixieMeshVertex& out = m.vertices[i];
         out.x = pxdI16(v + 0);

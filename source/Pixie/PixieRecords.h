@@ -19,7 +19,7 @@ struct PixieKeyframe {
     u32 frame = 0;
     u32 flags = 0;
     u16 loopCount = 0;
-    u16 loopSlot = 0; // 0..7
+    u16 loopSlot = 0; // 0..7; the reader cuts larger slots to 7
 };
 
 struct PixiePartNode {
@@ -92,5 +92,7 @@ PixieAnimation pxdReadAnimation(const u8* p);
 PixieKeyframe pxdReadKeyframe(const u8* p);
 PixiePartNode pxdReadPartNode(const u8* p);
 PixiePartKeyframe pxdReadPartKeyframe(const u8* p);
-// Reads the header and the vertices the header's grid needs (at most 42).
+// Reads the header and the vertices the header's grid needs. A grid without
+// a column or a row, or one needing more than 42 vertices, reads as an empty
+// mesh (0 columns, 0 rows).
 PixieMesh pxdReadMesh(const u8* p);

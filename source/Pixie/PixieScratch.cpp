@@ -90,3 +90,9 @@ void pixieScratchRefill()
 void* pixieScratchAllocA(u32 alignment, u32 size) { return alloc(t_streamA, &pixieArenaTakeVertex, alignment, size); }
 
 void* pixieScratchAllocB(u32 alignment, u32 size) { return alloc(t_streamB, &pixieArenaTakeIndex, alignment, size); }
+
+void pixieScratchForget()
+{
+    t_streamA = Stream{};
+    t_streamB = Stream{};
+}

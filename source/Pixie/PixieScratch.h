@@ -19,6 +19,10 @@ void pixieScratchRefill();
 // what they were building for the frame.
 void* pixieScratchAllocA(u32 alignment, u32 size);
 void* pixieScratchAllocB(u32 alignment, u32 size);
+// Drops the calling thread's chunks without taking new ones, so that nothing
+// keeps pointing into an arena that is about to go; the next request takes a
+// fresh chunk.
+void pixieScratchForget();
 // One chunk from the arena's current slot, under that kind's lock.
 void* pixieArenaTakeVertex(u32 alignment, u32 size);
 void* pixieArenaTakeIndex(u32 alignment, u32 size);

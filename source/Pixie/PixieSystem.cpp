@@ -35,4 +35,5 @@ void pixieShutdown()
     g_pixieMgr = nullptr;
     delete g_pixieRegionPool;
     g_pixieRegionPool = nullptr;
+    pixieScratchForget();
 }

@@ -19,6 +19,7 @@ i32 pixieInit(const PixieInitParams* params);
 // Per frame on the main thread before the scene update: fresh scratch chunks
 // for this thread, then every loaded resource's housekeeping in id order.
 void pixieFrame();
-// Stops and joins the workers and frees the manager and the region pool.
+// Stops and joins the workers, frees the manager and the region pool and
+// drops the calling thread's scratch chunks.
 // Instances still held elsewhere must have been released before.
 void pixieShutdown();

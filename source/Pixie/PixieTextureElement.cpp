@@ -201,7 +201,13 @@ void PixieTextureElement::makeTexture()
     const u8* pixels = stored;
     u64 have = h.decodedSize;
     u8* decoded = nullptr;
+    const u64 paletteBytes = plan.splitPalette ? plan.paletteBytes : 0;
     if (h.storedSize != h.decodedSize) {
+        // Decode only what could hold the image, and never more than any
+        // block of the game decodes to: a few damaged bytes must not ask
+        // for gigabytes.
+        if (h.decodedSize > kQzcmpMaxUnpacked || paletteBytes + plan.pixelBytes > h.decodedSize)
+            return;
         const u64 room = (u64(h.decodedSize) + 31) / 32 * 32;
         if (room == 0 || room > 0xFFFFFFFFu)
             return;
@@ -216,7 +222,6 @@ void PixieTextureElement::makeTexture()
         pixels = decoded;
         have = std::min<u64>(outSize, h.decodedSize);
     }
-    const u64 paletteBytes = plan.splitPalette ? plan.paletteBytes : 0;
     if (paletteBytes + plan.pixelBytes > have || plan.pixelBlockBytes > 0xFFFFFFFFu) {
         jn::memory::free(decoded);
         return;

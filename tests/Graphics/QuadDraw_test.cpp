@@ -12,6 +12,9 @@
 #include "Host/d3d10/D3D10Device.h"
 #include "Host/d3d10/GfxReadback.h"
 #include "Host/dxgi/IDXGISwapChain.h"
+#include "Core/Task/TaskMgr.h"
+#include "Graphics/Texture/CGraTextureMgr.h"
+#include "writers/ImageWriters.h"
 
 #include <cmath>
 #include <cstring>
@@ -158,6 +161,30 @@ TEST_F(QuadDrawTest, TargetsKeepRowZeroAtTheTopAndSampleUpright)
     EXPECT_EQ(shown[(47 * 64) * 4], 0);          // the bottom-left pixel is black
     g_graMgr->device->ClearState();
     texture->Release();
+}
+
+TEST_F(QuadDrawTest, APaletteTextureDrawsWithItsFirstPaletteRow)
+{
+    tools::Bytes mapped = tools::writeTgaMapped(2, 1, {0, 1}, {0xFF0000FFu, 0xFF00FF00u}, 32);
+    RefPtr<CGraResource> texture;
+    g_textureMgr->createTextureFromImage(&texture, mapped.data(), mapped.size(), "pal");
+    ASSERT_TRUE(texture);
+    const float black[4] = {0, 0, 0, 1};
+    g_graMgr->device->ClearRenderTargetView(g_graMgr->colorTarget->renderTargetView, black);
+    const u8 white[4] = {255, 255, 255, 255};
+    auto textureProgram = program(g_shaderBlob_QuadTexture_ps, g_shaderBlob_QuadTexture_ps_size, 0);
+    drawQuad(textureProgram, g_graMgr->colorTarget->renderTargetView, 64, 48, -1, 1, 1, -1, white, texture.get());
+    g_graMgr->flip(nullptr);
+    const auto shown = host::test::readBackBuffer(g_graMgr->swapChain);
+    const std::size_t left = (24 * 64 + 8) * 4, right = (24 * 64 + 56) * 4; // R, G, B, A
+    EXPECT_EQ(shown[left], 255);
+    EXPECT_EQ(shown[left + 1], 0);
+    EXPECT_EQ(shown[right], 0);
+    EXPECT_EQ(shown[right + 1], 255);
+    g_graMgr->device->ClearState();
+    texture.reset();
+    for (int frame = 0; g_taskMgr && frame < 20; ++frame)
+        g_taskMgr->runAll();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Pixie/PixieElementHolder.h"
 #include "Pixie/PixieObjectElement.h"
 #include "Pixie/PixieResource.h"
+#include "Pixie/PixieTextureElement.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,26 @@ TEST_F(PixieMgrPool, UnknownIdsChangeNothingAndWaitForTheirLoad)
     ASSERT_NE(mgr->findResource(9), nullptr);
     mgr->acquireElement(&h, 9, mgr->getElement(9, fx::kObject));
     EXPECT_TRUE(h);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PixieMgrPool, VariantChoicesRequestOnlyTheTexturesTheyPick)
+{
+    loadFixture(1);
+    RefPtr<PixieInstance> p = lend();
+    p->variantChoices[makeNameKey("costume")] = makeNameKey("red");
+    p->variantChoices[makeNameKey("faces")] = makeNameKey("red"); // a list, not a set
+    p->variantChoices[makeNameKey("nothere")] = makeNameKey("red");
+    p->requestVariantTextures(1);
+    auto requested = [&](i32 index) {
+        return static_cast<PixieTextureElement*>(mgr->getElement(1, index))->requested;
+    };
+    EXPECT_EQ(requested(fx::kTex32), 1);
+    EXPECT_EQ(requested(fx::kTexPal4), 0);
+    EXPECT_EQ(requested(fx::kTexBc1), 0);
 }
 
 } // namespace

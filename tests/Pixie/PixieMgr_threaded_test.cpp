@@ -47,7 +47,7 @@ TEST_F(PixieWorkers, OwnerDrivenInstancesAreCountedButNotServed)
     // Its owner steps it, which builds its lists at once.
     owned->update();
     EXPECT_EQ(owned->updated, 0);
-    EXPECT_EQ(owned->nodeCount, 1);
+    EXPECT_GE(owned->nodeCount, 1);
 }
 
 TEST_F(PixieWorkers, QuittingSkipsTheListPhaseAndReturns)

@@ -79,9 +79,6 @@ TEST(PxdCorrupt, EachBrokenIndexRefusesItsElement)
         {"event past the file", [&](PxdFile& f) { armKey(f).event = 1 << 28; }, nullptr, fx::kObject},
         {"referenced element past the slots", [&](PxdFile& f) { object(f).references.push_back(7); }, nullptr,
             fx::kObject},
-        {"loop slot 8", [&](PxdFile& f) { object(f).animations[1].keyframes[0].loopSlot = 8; }, nullptr,
-            fx::kObject},
-        {"mesh of too many cells", [&](PxdFile& f) { object(f).meshes[0] = {5, 4, {}}; }, nullptr, fx::kObject},
         {"variant naming no slot", [&](PxdFile& f) { std::get<tools::PxdVariantSet>(f.elements[1]).entries[0].element = 70; },
             nullptr, fx::kCostume},
         {"list entry naming no slot", [&](PxdFile& f) { std::get<tools::PxdList>(f.elements[2]).entries[1] = 7; },
@@ -156,6 +153,43 @@ TEST(PxdCorrupt, EachBrokenIndexRefusesItsElement)
         ASSERT_EQ(r.elementCount, 7u) << c.what;
         for (i32 i = 0; i < 7; ++i)
             EXPECT_EQ(r.elements[i] == nullptr, i == c.refusedSlot) << c.what << ", slot " << i;
+        exercise(r);
+    }
+}
+
+// Values the playback can bound are kept: a loop slot past the eight counters
+// shares the last one, and a grid that does not fit its record is an empty mesh.
+TEST(PxdCorrupt, OutOfRangeSlotsAndGridsAreBoundedNotRefused)
+{
+    struct Case {
+        u16 slot;
+        u32 columns, rows;
+        u16 wantSlot;
+        u32 wantColumns, wantRows;
+    };
+    const Case cases[] = {
+        {8, 5, 4, 7, 0, 0},      // 5 x 4 cells need 50 vertices
+        {0xFFFF, 0, 3, 7, 0, 0}, // no column
+        {3, 4, 0, 3, 0, 0},      // no row
+        {7, 4, 3, 7, 4, 3},      // 20 + 12 = 32 vertices fit
+        {2, 3, 4, 2, 3, 4},      // 20 + 12 fit the other way round too
+    };
+    for (const Case& c : cases) {
+        FakeTextures fake;
+        tools::PxdFile f = fixtureDescription();
+        auto& o = std::get<tools::PxdObject>(f.elements[0]);
+        o.animations[1].keyframes[1].loopSlot = c.slot; // the walk's loop back
+        o.meshes[0] = {c.columns, c.rows, {}};
+        std::vector<u8> bytes = tools::writePxd(f);
+        PixieResource r(bytes.data(), u32(bytes.size()), "bounded");
+        ASSERT_EQ(r.elementCount, 7u);
+        auto* obj = static_cast<PixieObjectElement*>(r.elements[fx::kObject]);
+        ASSERT_NE(obj, nullptr) << c.slot;
+        const PixieAnimation* walk = obj->findAnimation(fx::kWalk);
+        ASSERT_NE(walk, nullptr);
+        EXPECT_EQ(obj->keyframes[walk->firstKeyframe + 1].loopSlot, c.wantSlot);
+        EXPECT_EQ(obj->meshes[0].columns, c.wantColumns);
+        EXPECT_EQ(obj->meshes[0].rows, c.wantRows);
         exercise(r);
     }
 }

@@ -182,6 +182,8 @@ TEST(PxdTextureRecord, OnlyRecordsThatFitMakeTextures)
     claimsMore.storedSize = 4096;
     PxdTexture badBlock = tools::pxdTexture32("badzip", 4, 4, std::vector<u8>(64, 1), 7);
     badBlock.decodedSize = 32;
+    PxdTexture hugeBlock = tools::pxdTexture32("hugezip", 4, 4, std::vector<u8>(64, 1), 7);
+    hugeBlock.decodedSize = 0xFFFFFF00u;
     PxdTexture zeroHeight = tools::pxdTexture32("flat", 4, 0, {});
     PxdTexture format6 = tools::pxdTexture32("fmt6", 4, 4, std::vector<u8>(64, 1));
     format6.format = 6;
@@ -203,6 +205,7 @@ TEST(PxdTextureRecord, OnlyRecordsThatFitMakeTextures)
         {"fewer pixels than the header says", shortPixels, false, 0},
         {"stored size past the record", claimsMore, false, 0},
         {"block larger than its decoded size", badBlock, false, 0},
+        {"block claiming gigabytes", hugeBlock, false, 0},
         {"height 0", zeroHeight, false, 0},
         {"unknown format", format6, false, 0},
         {"BC1 without whole blocks", bcOdd, false, 0},

@@ -43,6 +43,13 @@ struct FreeTypeLibrary {
 
 bool inAsciiTable(std::uint32_t c) { return c >= 0x20 && c <= 0x7D; }
 
+// Fonts of more than this many glyphs are laid out with the wide advance
+// table, whose ASCII advances are close to six tenths of the narrow table's;
+// their ASCII glyphs are drawn that much smaller so they do not run into
+// each other.
+constexpr size_t kNarrowGlyphLimit = 300;
+constexpr double kWideAsciiScale = 0.6;
+
 } // namespace
 
 Bytes writePlfRaw(std::uint8_t doubleCellWidth, std::uint8_t cellSize, std::uint16_t count,
@@ -117,22 +124,26 @@ bool renderPlfAtlas(const std::vector<PlfFace>& faces, const std::vector<std::ui
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
+    // Which face draws each code; codes no face has are left out.
+    std::vector<std::pair<std::uint32_t, std::pair<FT_Face, FT_UInt>>> found;
+    for (std::uint32_t code : wanted)
+        for (FT_Face candidate : ft.faces)
+            if (const FT_UInt index = FT_Get_Char_Index(candidate, code)) {
+                found.push_back({code, {candidate, index}});
+                break;
+            }
+    const bool wide = found.size() > kNarrowGlyphLimit;
+    const int asciiPixelSize = wide ? int(std::lround(pixelSize * kWideAsciiScale)) : pixelSize;
+
     struct Cell {
         std::uint32_t code;
         Bytes coverage; // cellSize x cellSize
     };
     std::vector<Cell> cells;
-    for (std::uint32_t code : wanted) {
-        FT_Face face = nullptr;
-        FT_UInt index = 0;
-        for (FT_Face candidate : ft.faces) {
-            index = FT_Get_Char_Index(candidate, code);
-            if (index != 0) {
-                face = candidate;
-                break;
-            }
-        }
-        if (!face)
+    for (const auto& [code, where] : found) {
+        const auto [face, index] = where;
+        const int size = inAsciiTable(code) ? asciiPixelSize : pixelSize;
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(size)))
             continue;
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL))
             continue;

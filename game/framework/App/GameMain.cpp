@@ -9,9 +9,9 @@
 #include "framework/App/CPresentTask.h"
 #include "framework/App/CSystemTask.h"
 #include "framework/App/SystemHooks.h"
-#include "framework/App/WindowSettings.h"
 #include "framework/Display/DisplaySettings.h"
 #include "framework/Display/GameWndProc.h"
+#include "framework/Settings/SettingsData.h"
 #include "framework/Trophy/CTrophyMgr.h"
 #include "Host/win32/Display.h"
 #include "Host/win32/Locale.h"
@@ -31,8 +31,8 @@ namespace {
 
 win32::MONITORINFOEXA monitorAtWindowPosition()
 {
-    const WindowSettings& s = windowSettings();
-    win32::RECT at{s.windowPosX, s.windowPosY, s.windowPosX + 1, s.windowPosY + 1};
+    const SettingsData& s = getSettingsData();
+    win32::RECT at{s.WindowPosX, s.WindowPosY, s.WindowPosX + 1, s.WindowPosY + 1};
     win32::HMONITOR monitor = win32::MonitorFromRect(&at, win32::MONITOR_DEFAULTTONEAREST);
     win32::MONITORINFOEXA info{};
     info.cbSize = sizeof(info);
@@ -60,7 +60,7 @@ void closeSingleInstanceMutex()
 bool initSystem()
 {
     SystemHooks& hooks = g_systemHooks;
-    WindowSettings& settings = windowSettings();
+    SettingsData& settings = getSettingsData();
     DisplaySettings& ds = getDisplaySettings();
     callHook(hooks.inputConfigCreate);
 
@@ -76,8 +76,8 @@ bool initSystem()
     request.graphicsHeapSize[1] = 0;
     request.arenaVertexMB = 2;
     request.arenaIndexMB = 5;
-    request.fullscreen = settings.windowMode == 1;
-    request.borderless = settings.windowMode == 2;
+    request.fullscreen = settings.WindowMode == 1;
+    request.borderless = settings.WindowMode == 2;
 
     win32::MONITORINFOEXA monitor = monitorAtWindowPosition();
     ds.enumDisplayModes(monitor.szDevice[0] ? monitor.szDevice : nullptr);
@@ -85,19 +85,19 @@ bool initSystem()
     // Full screen needs a size the monitor offers; the largest listed one
     // stands in. With nothing listed the configured size is kept.
     if ((request.fullscreen || request.borderless) && ds.modeCount > 0
-        && !listsSize(ds, settings.resolutionWidth, settings.resolutionHeight)) {
-        settings.resolutionWidth = ds.modes[ds.modeCount - 1].width;
-        settings.resolutionHeight = ds.modes[ds.modeCount - 1].height;
+        && !listsSize(ds, settings.ResolutionWidth, settings.ResolutionHeight)) {
+        settings.ResolutionWidth = ds.modes[ds.modeCount - 1].width;
+        settings.ResolutionHeight = ds.modes[ds.modeCount - 1].height;
     }
 
-    request.width = request.bufferWidth = settings.resolutionWidth;
-    request.height = request.bufferHeight = settings.resolutionHeight;
-    request.vsync = settings.vsync;
+    request.width = request.bufferWidth = settings.ResolutionWidth;
+    request.height = request.bufferHeight = settings.ResolutionHeight;
+    request.vsync = settings.VSync;
     request.title = kWindowTitle;
     request.iconId = kWindowIconId;
     if (g_appWindow) {
-        g_appWindow->x = settings.windowPosX;
-        g_appWindow->y = settings.windowPosY;
+        g_appWindow->x = settings.WindowPosX;
+        g_appWindow->y = settings.WindowPosY;
         g_appWindow->windowProc = &GameWndProc;
     }
 
@@ -106,10 +106,10 @@ bool initSystem()
     callHook(hooks.graUtilInit);
     callHook(hooks.pixieInit);
 
-    if (settings.windowMode == 2) {
+    if (settings.WindowMode == 2) {
         win32::MONITORINFOEXA at = monitorAtWindowPosition();
-        settings.windowPosX = at.rcMonitor.left;
-        settings.windowPosY = at.rcMonitor.top;
+        settings.WindowPosX = at.rcMonitor.left;
+        settings.WindowPosY = at.rcMonitor.top;
     }
 
     callHook(hooks.inputPreStart);
@@ -123,19 +123,19 @@ bool initSystem()
     callHook(hooks.setPixieTimeScale, 1.0f);
     callHook(hooks.setPadRepeat, 28, 8);
 
-    ds.windowMode = settings.windowMode;
-    ds.fullWidth = settings.resolutionWidth;
-    ds.fullHeight = settings.resolutionHeight;
+    ds.windowMode = settings.WindowMode;
+    ds.fullWidth = settings.ResolutionWidth;
+    ds.fullHeight = settings.ResolutionHeight;
     win32::RECT client{};
     if (g_appWindow && win32::GetClientRect(g_appWindow->window, &client) && client.right > 0 && client.bottom > 0) {
         ds.clientWidth = client.right;
         ds.clientHeight = client.bottom;
         ds.updateLetterbox();
     }
-    ds.lastClientWidth = settings.resolutionWidth;
-    ds.lastClientHeight = settings.resolutionHeight;
-    ds.windowX = settings.windowPosX;
-    ds.windowY = settings.windowPosY;
+    ds.lastClientWidth = settings.ResolutionWidth;
+    ds.lastClientHeight = settings.ResolutionHeight;
+    ds.windowX = settings.WindowPosX;
+    ds.windowY = settings.WindowPosY;
 
     if (ds.viewportWidth > 0 && ds.viewportHeight > 0)
         callHook(hooks.mouseStart, ds.viewportX.load(), ds.viewportY.load());

@@ -8,7 +8,9 @@
 #include "Sound/SndState.h"
 #include "Sound/win/CSndMgrWin.h"
 #include "framework/Data/Language.h"
+#include "framework/Input/InputHooks.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Settings/SettingsHooks.h"
 
 namespace {
 
@@ -56,6 +58,39 @@ SystemHooks defaultHooks()
     h.recreateDevice = [](i32 w, i32 hgt, bool f) {
         return g_graMgr ? static_cast<i32>(g_graMgr->recreateDevice(w, hgt, f, 0)) : -1;
     };
+    h.changeResolution = [](i32 w, i32 hgt, bool f) {
+        if (g_graMgr)
+            g_graMgr->changeResolution(w, hgt, f ? 1 : 0);
+    };
+    h.centerWindowIfOffscreen = [] {
+        if (g_graMgr)
+            g_graMgr->centerWindowIfOffscreen();
+    };
+    h.isExclusiveFullscreen = [] { return g_graMgr && g_graMgr->fullscreen; };
+    h.onActivate = [](bool active) {
+        if (g_graMgr)
+            g_graMgr->onActivate(active ? 1 : 0);
+    };
+    h.outputDesktopSize = [](i32* w, i32* hgt) {
+        if (!g_graMgr)
+            return;
+        OutputRecord r;
+        g_graMgr->findOutputForWindow(&r);
+        *w = r.width;
+        *hgt = r.height;
+    };
+    h.resizeSwapChain = [](i32 targetW, i32 targetH, i32 bufferW, i32 bufferH) {
+        if (!g_graMgr)
+            return;
+        g_graMgr->resizeTarget(targetW, targetH);
+        g_graMgr->resizeBuffers(bufferW, bufferH);
+    };
+    h.graphicsWindowSize = [](i32* w, i32* hgt) {
+        if (!g_graMgr)
+            return;
+        *w = g_graMgr->windowWidth;
+        *hgt = g_graMgr->windowHeight;
+    };
 
     h.sndInit = [](i32 players, i32 resources) {
         Plum::Sound::SndInitParams p;
@@ -67,6 +102,8 @@ SystemHooks defaultHooks()
     h.stopSoundStreams = [] { Plum::Sound::g_sndState = Plum::Sound::kSndStateStopping; };
 
     h.gameLanguage = [] { return static_cast<u8>(g_language); };
+    installSettingsHooks(h);
+    installInputHooks(h);
 
     h.createResourceMgr = [] {
         if (!g_resourceMgr)

@@ -1,40 +1,13 @@
 #include "framework/GraResTable/CGraResTable.h"
 
 #include "Graphics/CShaderProgram.h"
-#include "framework/ResourceFiles/GraResTableLink.h"
 #include "framework/Text/CMessageWindowMgr.h"
 
 #include <algorithm>
 
 CGraResTable* g_graResTable = nullptr;
 
-namespace {
-
-// The file-backed resources reach the table through their link while it exists.
-// Loaded textures stay in the table until shut-down, so the link offers no removal.
-void linkTable()
-{
-    g_graResTableLink.addTexture = [](i32 id, CGraResource* t) {
-        if (g_graResTable)
-            g_graResTable->addTexture(id, t);
-    };
-    g_graResTableLink.removeTexture = nullptr;
-    g_graResTableLink.addAnimationId = [](i32 id) {
-        if (g_graResTable)
-            g_graResTable->addAnimationId(id);
-    };
-    g_graResTableLink.removeAnimationId = [](i32 id) {
-        if (g_graResTable)
-            g_graResTable->removeAnimationId(id);
-    };
-}
-
-} // namespace
-
-CGraResTable::CGraResTable() : messageWindowMgr(new CMessageWindowMgr())
-{
-    linkTable();
-}
+CGraResTable::CGraResTable() : messageWindowMgr(new CMessageWindowMgr()) {}
 
 CGraResTable::~CGraResTable()
 {
@@ -43,8 +16,6 @@ CGraResTable::~CGraResTable()
     delete messageWindowMgr;
     messageWindowMgr = nullptr;
     loadedAnimationIds.clear();
-    if (g_graResTable == this || !g_graResTable)
-        g_graResTableLink = GraResTableLink();
 }
 
 void CGraResTable::addTexture(i32 id, CGraResource* texture)
@@ -54,6 +25,8 @@ void CGraResTable::addTexture(i32 id, CGraResource* texture)
     RefPtr<CGraResource> held(texture);
     textures.emplace(id, std::move(held));
 }
+
+void CGraResTable::removeTexture(i32 id) { textures.erase(id); }
 
 RefPtr<CGraResource> CGraResTable::getTexture(i32 id) const
 {

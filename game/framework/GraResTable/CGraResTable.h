@@ -29,6 +29,8 @@ public:
 
     // Takes one reference for the table.
     void addTexture(i32 id, CGraResource* texture);
+    // Lets go of the table's reference (a texture file being purged).
+    void removeTexture(i32 id);
     // A reference for the caller; null for an id without a texture.
     RefPtr<CGraResource> getTexture(i32 id) const;
     void addShader(i32 id, const std::shared_ptr<CShaderProgram>& program);

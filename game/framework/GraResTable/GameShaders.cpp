@@ -30,7 +30,7 @@ const ShaderPair kPairs[kGameBasePrograms] = {VW_GAME_PAIR(100), VW_GAME_PAIR(11
 
 #undef VW_GAME_PAIR
 
-struct LayoutSpec {
+struct GameLayout {
     i32 id;
     const char* name;
     VertexElement elements[4];
@@ -38,7 +38,7 @@ struct LayoutSpec {
 };
 
 // Component type 0 is a 32-bit float, 5 an 8-bit unsigned normalised value.
-const LayoutSpec kLayouts[] = {
+const GameLayout kLayouts[] = {
     {kLayoutVct, "vct_t", {{0, 3}, {5, 4}, {0, 2}}, 3},
     {kLayoutVt, "vt_t", {{0, 3}, {0, 2}}, 2},
     {kLayoutVc, "vc_t", {{0, 3}, {5, 4}}, 2},
@@ -58,6 +58,8 @@ void registerGameShaders()
             // The programs point at the embedded code; nothing is copied.
             std::shared_ptr<CShaderProgram> program;
             g_shaderRegistry->createProgram(&program, pair.vertex, pair.pixel, *pair.vertexSize, *pair.pixelSize);
+            if (!program)
+                continue;
             program->setBlendPreset(preset);
             g_graResTable->addShader(kGameBaseProgramIds[p] + i32(preset), program);
         }
@@ -68,6 +70,6 @@ void registerVertexLayouts()
 {
     if (!g_graResTable || !g_vertexLayoutMgr)
         return;
-    for (const LayoutSpec& l : kLayouts)
+    for (const GameLayout& l : kLayouts)
         g_graResTable->addLayoutIndex(l.id, g_vertexLayoutMgr->add(l.elements, l.count, l.name));
 }

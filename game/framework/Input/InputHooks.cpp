@@ -33,9 +33,8 @@ void startInput(win32::HINSTANCE instance, win32::HWND window)
 
 } // namespace
 
-void installInputHooks()
+void installInputHooks(SystemHooks& h)
 {
-    SystemHooks& h = g_systemHooks;
     h.inputConfigCreate = &createInputConfig;
     h.secondPadLayoutDetected = [] { return getInputConfig().secondPadLayout != 0; };
     h.inputPreStart = [] { inputPreInit(); };

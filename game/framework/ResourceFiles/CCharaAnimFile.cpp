@@ -3,7 +3,7 @@
 #include "Core/File/CFileHandle.h"
 #include "Pixie/PixieMgr.h"
 #include "Pixie/PixieSystem.h"
-#include "framework/ResourceFiles/GraResTableLink.h"
+#include "framework/GraResTable/CGraResTable.h"
 
 CCharaAnimFile::CCharaAnimFile(i32 animationId, bool isLzs) : id(animationId)
 {
@@ -17,14 +17,14 @@ void CCharaAnimFile::onLoaded(const void*, u32, const char*, RefPtr<CFileHandle>
 {
     if (g_pixieMgr)
         g_pixieMgr->loadResource(id, handle);
-    if (g_graResTableLink.addAnimationId)
-        g_graResTableLink.addAnimationId(id);
+    if (g_graResTable)
+        g_graResTable->addAnimationId(id);
 }
 
 void CCharaAnimFile::onReleased()
 {
     if (g_pixieMgr)
         g_pixieMgr->unloadResource(id);
-    if (g_graResTableLink.removeAnimationId)
-        g_graResTableLink.removeAnimationId(id);
+    if (g_graResTable)
+        g_graResTable->removeAnimationId(id);
 }

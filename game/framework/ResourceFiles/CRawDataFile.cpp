@@ -18,4 +18,7 @@ void CRawDataFile::onLoaded(const void* bytes, u32 byteCount, const char*, RefPt
     }
     if (byteCount)
         std::memcpy(copy, bytes, byteCount);
+    // The file's own bytes go with the handle right after this: users of the
+    // resource's bytes (the fonts) read the copy instead.
+    data = copy;
 }

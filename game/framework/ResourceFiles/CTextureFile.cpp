@@ -2,7 +2,7 @@
 
 #include "Core/File/CFileHandle.h"
 #include "Graphics/Texture/CGraTextureMgr.h"
-#include "framework/ResourceFiles/GraResTableLink.h"
+#include "framework/GraResTable/CGraResTable.h"
 
 CTextureFile::~CTextureFile() { texture.reset(); }
 
@@ -11,8 +11,8 @@ void CTextureFile::onLoaded(const void* bytes, u32 byteCount, const char*, RefPt
     if (g_textureMgr)
         g_textureMgr->createTextureFromImage(&texture, bytes, byteCount, "tex");
     if (texture) {
-        if (g_graResTableLink.addTexture)
-            g_graResTableLink.addTexture(id, texture.get());
+        if (g_graResTable)
+            g_graResTable->addTexture(id, texture.get());
         width = texture->width;
         height = texture->height;
     }
@@ -21,6 +21,6 @@ void CTextureFile::onLoaded(const void* bytes, u32 byteCount, const char*, RefPt
 
 void CTextureFile::onReleased()
 {
-    if (g_graResTableLink.removeTexture)
-        g_graResTableLink.removeTexture(id);
+    if (g_graResTable)
+        g_graResTable->removeTexture(id);
 }

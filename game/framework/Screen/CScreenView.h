@@ -43,6 +43,13 @@ public:
     void drawSpriteQuadRotColors(f32 x, f32 y, f32 z, f32 width, f32 height, const TextureRef& texture, f32 srcX,
         f32 srcY, f32 srcWidth, f32 srcHeight, const u32* colours, u32 unused, f32 pivotX, f32 pivotY, f32 degrees);
 
+    // 30 x 30 icons from the atlas "keymapping.tga": a key (isKey) or a pad
+    // bit, an action's current binding, a mouse event bit. Each answers 30
+    // when it drew and 0 when there was nothing to draw.
+    i32 drawKeyIcon(u32 codeOrMask, bool isKey, f32 x, f32 y, f32 z, u32 colour);
+    i32 drawActionIcon(i32 action, bool keyboardMode, f32 x, f32 y, f32 z, u32 colour);
+    i32 drawMouseIcon(u32 mouseBit, f32 x, f32 y, f32 z);
+
     // Full-screen composites; s is the sight spread, t the zoom.
     void drawSightComposite(const TextureRef& colour, const TextureRef& filter, const TextureRef& sight, f32 s, f32 t);
     void drawCompositeQuad(const TextureRef& colour, const TextureRef& mini, const TextureRef& coef,

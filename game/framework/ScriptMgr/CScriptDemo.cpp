@@ -72,8 +72,11 @@ void CScriptDemo::deleteLinkedCharacters()
         for (const std::shared_ptr<CCharacter>& character : linked) {
             if (!character)
                 continue;
+            // A linked character already gone from the world may have left its
+            // kind and id to another one, which is not this demo's to remove.
             const CharacterView v = mgr->view(*character);
-            mgr->remove(v.type, v.id);
+            if (mgr->get(v.type, v.id).lock() == character)
+                mgr->remove(v.type, v.id);
         }
     }
     characters.clear();

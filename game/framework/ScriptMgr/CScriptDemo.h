@@ -72,7 +72,7 @@ public:
     // The map's demo placement keeps its records here.
     const MapObjectRecord* records[kRecordSlots] = {};
     // Key of the linked character that the placement makes the event's target.
-    i32 eventSlot = -1;
+    i32 targetKey = -1;
     u8 repeat = 0;
     std::map<i32, i32> variables;
 };

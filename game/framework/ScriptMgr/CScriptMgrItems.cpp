@@ -53,15 +53,15 @@ void CScriptMgr::addItemGain(i32 itemNumber, i32 count)
     const i32 record = itemRecordIndex(itemNumber);
     if (count <= 0) {
         for (const CItemWheel& popup : itemGains)
-            if (popup.gainRow == record)
+            if (popup.itemIndex == record)
                 return;
     }
     CItemWheel popup(player.x - player.originX, player.y - player.originY, 0.0f);
     popup.state = CItemWheel::kGainPopup;
-    popup.velocity = {0.0f, kPopupRise, 0.0f};
+    popup.offset = {0.0f, kPopupRise, 0.0f};
     popup.alpha = 255;
-    popup.gainRow = record;
-    popup.gainCount = count;
+    popup.itemIndex = record;
+    popup.count = count;
     if (itemNumber == kGainSoundItem && count > 0 && g_gameSoundMgr)
         g_gameSoundMgr->playSe(kGainSound, 255);
     itemGains.push_back(popup);

@@ -2,7 +2,6 @@
 
 #include "Core/App/CAppWindow.h"
 #include "Core/Memory/juniper/base/jnLog.h"
-#include "framework/App/WindowSettings.h"
 #include "framework/Data/Language.h"
 #include "framework/Display/DisplaySettings.h"
 #include "framework/Input/CInputConfig.h"
@@ -164,13 +163,6 @@ bool settingsLoad(SettingsData& s)
 
 void settingsApply(const SettingsData& s)
 {
-    WindowSettings& window = windowSettings();
-    window.windowPosX = s.WindowPosX;
-    window.windowPosY = s.WindowPosY;
-    window.resolutionWidth = s.ResolutionWidth;
-    window.resolutionHeight = s.ResolutionHeight;
-    window.windowMode = s.WindowMode;
-    window.vsync = s.VSync;
     if (g_appWindow) {
         g_appWindow->fullscreen = s.WindowMode == 1 ? 1 : 0;
         g_appWindow->borderless = s.WindowMode == 2 ? 1 : 0;

@@ -1,13 +1,10 @@
 #include "framework/Settings/SettingsHooks.h"
 
 #include "framework/App/SystemHooks.h"
-#include "framework/Data/Language.h"
 #include "framework/Settings/SettingsFile.h"
 
-void installSettingsHooks()
+void installSettingsHooks(SystemHooks& h)
 {
-    SystemHooks& h = g_systemHooks;
     h.settingsLoad = [] { return settingsLoad(getSettingsData()); };
     h.settingsSave = [] { settingsSave(getSettingsData()); };
-    h.gameLanguage = [] { return g_language; };
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Puts settings.ini into the game's start-up (read) and shut-down (write),
-// and the language byte where the window procedure asks for it.
+// Puts settings.ini into the game's start-up (read) and shut-down (write).
 
-void installSettingsHooks();
+struct SystemHooks;
+
+void installSettingsHooks(SystemHooks& hooks);

@@ -5,6 +5,7 @@
 #include "Core/Pack/CMemPack.h"
 #include "Sound/win/CSndMgrWin.h"
 #include "framework/GameData/CGameData.h"
+#include "framework/Settings/SettingsData.h"
 #include "framework/Sound/SoundCharacter.h"
 #include "framework/Sound/StereoLevels.h"
 
@@ -30,6 +31,10 @@ bool finite3(const f32* p) { return p && std::isfinite(p[0]) && std::isfinite(p[
 
 CGameSoundMgr::CGameSoundMgr()
 {
+    // The user's volume steps live in the settings record, which settings.ini
+    // fills at start-up and writes back at exit.
+    SettingsData& settings = getSettingsData();
+    bindVolumeSteps(&settings.BgmVolume, &settings.SeVolume);
     if (g_gameData && g_gameData->soundLevels) {
         g_gameData->soundLevels->setLevel(0, 3);
         g_gameData->soundLevels->setLevel(1, 3);

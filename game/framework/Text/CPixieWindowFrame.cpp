@@ -56,6 +56,5 @@ void CPixieWindowFrame::setVisible(bool visible) { instance->enabled = visible ?
 void CPixieWindowFrame::draw(CDrawContext* context)
 {
     instance->drawContext = context;
-    // TODO(pixie drawing): instance->draw(-1) once PixieInstance::draw exists;
-    // until then the frame is updated and placed but records nothing.
+    instance->draw(-1);
 }

@@ -1,8 +1,18 @@
 #include "framework/Text/GlyphQuadSubmit.h"
 
-// TODO(screen view): each quad becomes CScreenView::drawSpriteQuad(x, y, z,
-// width, height, texture, srcX, srcY, srcWidth, srcHeight, colour,
-// kGlyphBlendPreset) on g_screenView once the screen view exists; until then
-// the quads stay in CMessageWindowMgr::glyphQuads and nothing reaches the
-// draw context.
-void submitGlyphQuads(const std::vector<GlyphQuad>& quads) { (void)quads; }
+#include "framework/Screen/CScreenView.h"
+
+void submitGlyphQuads(const std::vector<GlyphQuad>& quads)
+{
+    CScreenView* view = g_screenView;
+    if (!view)
+        return;
+    // Glyphs of one window share their font's texture: one reference per run.
+    TextureRef texture;
+    for (const GlyphQuad& q : quads) {
+        if (texture.get() != q.texture)
+            texture.assign(q.texture);
+        view->drawSpriteQuad(q.x, q.y, q.z, q.width, q.height, texture, q.srcX, q.srcY, q.srcWidth, q.srcHeight,
+            q.colour, kGlyphBlendPreset);
+    }
+}

@@ -5,4 +5,6 @@
 
 #include <vector>
 
+// One CScreenView::drawSpriteQuad per quad on g_screenView, in order; nothing
+// without a screen view.
 void submitGlyphQuads(const std::vector<GlyphQuad>& quads);

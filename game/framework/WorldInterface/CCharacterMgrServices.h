@@ -19,6 +19,8 @@ public:
     // Both do nothing when there is no main player.
     virtual void clearPlayerAutoDirection() = 0;
     virtual void clearPlayerBooting() = 0;
+    // The character of that kind and id the world holds; empty when none.
+    virtual std::weak_ptr<CCharacter> get(CharacterType type, i32 id) = 0;
     // Unless the character is marked as not deletable: stops its script (with
     // it pushed as the script manager's current object) and erases it. A key
     // that is not present does nothing.

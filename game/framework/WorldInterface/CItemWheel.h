@@ -34,14 +34,14 @@ public:
     i32 frame = 0;
     Vec3 position;
     // Added to the position after each step has placed it relative to the player.
-    Vec3 velocity;
+    Vec3 offset;
     i32 alpha = 0;
-    i32 bob = 0;
-    i32 bobFrames = 0;
-    i32 selected = 0;
-    i32 rollAngle = 0;
+    i32 blinkState = 0;
+    i32 blinkCounter = 0;
+    i32 selection = 0;
+    i32 rotation = 0;
     // Popup: the gained item's record index in the item table (-1 none) and count.
-    i32 gainRow = 0;
-    i32 gainCount = 0;
+    i32 itemIndex = 0;
+    i32 count = 0;
     u8 flag = 0;
 };

@@ -93,6 +93,8 @@ bool CMemPack::isReady()
     return file && data && !file->isBusy() && count > 0 && entries;
 }
 
+bool CMemPack::failed() { return !file || (!file->isBusy() && !isReady()); }
+
 void CMemPack::parseDirectory(void* pack)
 {
     auto* self = static_cast<CMemPack*>(pack);

@@ -27,6 +27,9 @@ public:
     void release();
 
     bool isReady();
+    // True once the pack can never become ready: no file, or its read has
+    // ended without a directory that could be used.
+    bool failed();
     bool contains(const char* name) const;
     u8* dataByName(const char* name) const;
     u32 sizeByName(const char* name) const;

@@ -213,7 +213,7 @@ TEST_F(DrawContextOnGL, APassBindsItsTargetsUpToTheHighestSlotAndItsEndUnbindsEv
         EXPECT_EQ(dsv, nullptr);
         EXPECT_EQ(dss, nullptr);
     });
-    after(4, [&] {
+    after(5, [&] { // the second pass begin
         ID3D10RenderTargetView* target = nullptr;
         ID3D10DepthStencilView* dsv = nullptr;
         device()->OMGetRenderTargets(1, &target, &dsv);

@@ -47,6 +47,9 @@ protected:
     {
         ctx.reset();
         d3d10::safeRelease(texture);
+        // The utility's programs belong to this test's device.
+        delete g_graUtil;
+        g_graUtil = nullptr;
         GraTest::TearDown();
     }
     // Reset, targets, the whole target as viewport, and a pass cleared to `background`.

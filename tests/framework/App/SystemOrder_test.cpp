@@ -1,9 +1,9 @@
 #include "Core/App/PlatformGlobals.h"
 #include "framework/App/CGameApp.h"
 #include "framework/App/GameMain.h"
-#include "framework/App/WindowSettings.h"
 #include "framework/Display/DisplaySettings.h"
 #include "framework/Display/GameWndProc.h"
+#include "framework/Settings/SettingsData.h"
 #include "FrameTestSupport.h"
 #include "Host/win32/Display.h"
 #include "Host/win32/Message.h"
@@ -139,10 +139,10 @@ TEST_F(SystemOrder, FullScreenSizeComesFromTheMonitorsList)
     };
     for (const Case& c : cases) {
         host::test::setDisplays({host::test::makeDisplay("\\\\.\\DISPLAY1", win32::RECT{0, 0, 1920, 1080}, c.modes)});
-        windowSettings() = WindowSettings{};
-        windowSettings().windowMode = 1;
-        windowSettings().resolutionWidth = 1366;
-        windowSettings().resolutionHeight = 768;
+        getSettingsData() = SettingsData{};
+        getSettingsData().WindowMode = 1;
+        getSettingsData().ResolutionWidth = 1366;
+        getSettingsData().ResolutionHeight = 768;
         ASSERT_TRUE(initSystem());
         EXPECT_EQ(g_request.width, c.width);
         EXPECT_EQ(g_request.height, c.height);

@@ -9,7 +9,7 @@
 #include "Pixie/PixieNameKey.h"
 #include "Pixie/PixieResource.h"
 #include "Pixie/PixieSystem.h"
-#include "framework/ResourceFiles/GraResTableLink.h"
+#include "framework/GraResTable/CGraResTable.h"
 #include "writers/ImageWriters.h"
 #include "writers/LzsWriter.h"
 #include "writers/PackWriter.h"
@@ -25,30 +25,18 @@
 
 namespace {
 
-// What the graphics resource table is handed, with its insert semantics.
-struct TableRecord {
-    std::map<i32, RefPtr<CGraResource>> textures;
-    std::vector<i32> animationIds;
-};
-TableRecord* g_table = nullptr;
-
 class ResourceFilesTest : public restest::ResourceWorld {
 protected:
     void SetUp() override
     {
         ResourceWorld::SetUp();
-        g_table = &table;
-        g_graResTableLink.addTexture = [](i32 id, CGraResource* t) { g_table->textures.emplace(id, RefPtr(t)); };
-        g_graResTableLink.removeTexture = [](i32 id) { g_table->textures.erase(id); };
-        g_graResTableLink.addAnimationId = [](i32 id) { g_table->animationIds.push_back(id); };
-        g_graResTableLink.removeAnimationId = [](i32 id) { std::erase(g_table->animationIds, id); };
+        g_graResTable = new CGraResTable;
     }
     void TearDown() override
     {
-        table.textures.clear();
+        delete g_graResTable;
+        g_graResTable = nullptr;
         ResourceWorld::TearDown();
-        g_graResTableLink = GraResTableLink();
-        g_table = nullptr;
     }
 
     // Steps until the resource manager has purged what has no references.
@@ -57,8 +45,6 @@ protected:
         for (int i = 0; i < 3; ++i)
             step();
     }
-
-    TableRecord table;
 };
 
 std::vector<u8> pxdWithList()
@@ -102,7 +88,7 @@ TEST_F(ResourceFilesTest, AnimationFilesReachThePixieManagerAndLeaveThreeFramesA
         ASSERT_EQ(resource->dataSize, pxd.size());
         EXPECT_TRUE(std::equal(pxd.begin(), pxd.end(), resource->data));
         EXPECT_NE(resource->findElement(makeNameKey("frames")), nullptr);
-        EXPECT_EQ(table.animationIds, std::vector<i32>{c.id});
+        EXPECT_EQ(g_graResTable->loadedAnimationIds, std::vector<i32>{c.id});
 
         file->refs = 0;
         step();
@@ -110,7 +96,7 @@ TEST_F(ResourceFilesTest, AnimationFilesReachThePixieManagerAndLeaveThreeFramesA
         EXPECT_NE(g_pixieMgr->findResource(c.id), nullptr);
         step();
         EXPECT_EQ(g_pixieMgr->findResource(c.id), nullptr);
-        EXPECT_TRUE(table.animationIds.empty());
+        EXPECT_TRUE(g_graResTable->loadedAnimationIds.empty());
     }
     g_fileMgr->setPack(nullptr, CCharaAnimFile::kAnimationPackSlot);
     pack.reset();
@@ -155,16 +141,15 @@ TEST_F(TextureFileTest, AnImageBecomesATextureFoundByItsId)
     EXPECT_EQ(file->width, 4u);
     EXPECT_EQ(file->height, 2u);
     EXPECT_FALSE(file->file); // dropped once the texture was made
-    ASSERT_EQ(table.textures.count(10), 1u);
-    EXPECT_EQ(table.textures[10], file->texture);
+    EXPECT_EQ(g_graResTable->getTexture(10), file->texture);
 
     // Purged, then requested again under the same id: the new texture takes the id.
     file->refs = 0;
     purge();
-    EXPECT_EQ(table.textures.count(10), 0u);
+    EXPECT_FALSE(g_graResTable->getTexture(10));
     CTextureFile* again = load(10, "wide.tga");
     ASSERT_TRUE(again->texture);
-    EXPECT_EQ(table.textures[10], again->texture);
+    EXPECT_EQ(g_graResTable->getTexture(10), again->texture);
     EXPECT_EQ(again->width, 8u);
 }
 
@@ -176,7 +161,7 @@ TEST_F(TextureFileTest, AnUnreadableImageLeavesNoTextureButIsReady)
     EXPECT_FALSE(file->texture);
     EXPECT_EQ(file->width, 0u);
     EXPECT_EQ(file->height, 0u);
-    EXPECT_EQ(table.textures.count(11), 0u);
+    EXPECT_FALSE(g_graResTable->getTexture(11));
 }
 
 TEST_F(ResourceFilesTest, RawDataIsA16AlignedCopyThatOutlivesTheFile)
@@ -193,6 +178,8 @@ TEST_F(ResourceFilesTest, RawDataIsA16AlignedCopyThatOutlivesTheFile)
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(file->copy) % 16, 0u);
     EXPECT_FALSE(file->file);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), file->copy));
+    // The resource's bytes are the copy's once the file is gone.
+    EXPECT_EQ(file->data, file->copy);
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(ItemTableFixture, ItemGainPopupsCarryTheirRecordAndShowOneAfterAnother)
 {
     std::vector<i32> stepped;
     world.wheelStep = [&](CItemWheel& w) {
-        stepped.push_back(w.gainCount);
+        stepped.push_back(w.count);
         if (++w.frame == 2)
             w.state = CItemWheel::kFinished;
     };
@@ -205,11 +205,11 @@ TEST_F(ItemTableFixture, ItemGainPopupsCarryTheirRecordAndShowOneAfterAnother)
     EXPECT_FLOAT_EQ(first.position.x, 284.0f);
     EXPECT_FLOAT_EQ(first.position.y, 160.0f);
     EXPECT_FLOAT_EQ(first.position.z, 0.0f);
-    EXPECT_FLOAT_EQ(first.velocity.y, -80.0f);
+    EXPECT_FLOAT_EQ(first.offset.y, -80.0f);
     EXPECT_EQ(first.alpha, 255);
     std::vector<i32> rows;
     for (const CItemWheel& p : mgr->itemGains)
-        rows.push_back(p.gainRow);
+        rows.push_back(p.itemIndex);
     EXPECT_EQ(rows, (std::vector<i32>{2, 0, -1}));
 
     // Only the front popup moves; each goes when it has finished.

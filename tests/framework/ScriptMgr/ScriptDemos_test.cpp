@@ -344,12 +344,19 @@ TEST_F(ScriptDemoTest, LinkedCharactersAndVariables)
     EXPECT_TRUE(world.holds(first));
     EXPECT_EQ(world.events.count(eventId), 0u);
 
+    // Removal takes the linked characters out of the world, but not one that
+    // has since taken the kind and id of a linked character already gone.
+    auto third = world.addCharacter(VW_CHARACTER_TYPE_DEMO);
     CScriptDemo demo;
     demo.addCharacterId(1, first);
     demo.addCharacterId(2, second);
+    demo.addCharacterId(3, third);
+    auto successor = std::make_shared<CCharacter>(*third);
+    world.characters[{third->view.type, third->view.id}] = successor;
     demo.deleteLinkedCharacters();
     EXPECT_FALSE(world.holds(first));
     EXPECT_FALSE(world.holds(second));
+    EXPECT_TRUE(world.holds(successor));
     EXPECT_TRUE(demo.characters.empty());
 }
 

@@ -78,6 +78,11 @@ public:
     std::weak_ptr<CCharacter> getMainPlayer() override { return mainPlayer; }
     void clearPlayerAutoDirection() override { ++autoDirectionClears; }
     void clearPlayerBooting() override { ++bootingClears; }
+    std::weak_ptr<CCharacter> get(CharacterType type, i32 id) override
+    {
+        auto it = characters.find({type, id});
+        return it == characters.end() ? nullptr : it->second;
+    }
     void remove(CharacterType type, i32 id) override { characters.erase({type, id}); }
     i32 playerVariant() override { return 0; }
     CharacterView view(const CCharacter& c) override { return c.view; }

@@ -1,9 +1,10 @@
-#include "framework/App/WindowSettings.h"
+#include "framework/App/SystemHooks.h"
 #include "framework/Data/Language.h"
 #include "framework/Display/DisplaySettings.h"
 #include "framework/Input/CInputConfig.h"
 #include "framework/Settings/DefaultBindings.h"
 #include "framework/Settings/SettingsFile.h"
+#include "framework/Sound/CGameSoundMgr.h"
 #include "Host/win32/Display.h"
 #include "Host/win32/PrivateProfile.h"
 #include "support/TempDir.h"
@@ -71,7 +72,6 @@ TEST_F(Settings, AMissingFileGivesTheDefaultsAndTheLocalesLanguage)
         EXPECT_EQ(s.padBindings[kActionLightUp], kNoPadBinding);
         EXPECT_EQ(s.keyBindings[kActionDecide], 44);
         EXPECT_EQ(s.padMasks[10], 1024u);
-        EXPECT_EQ(windowSettings().windowPosX, 320);
         EXPECT_EQ(getInputConfig().padMasks[13], 32768u);
     }
     // With the second pad layout detected the masks and the guide follow it.
@@ -134,7 +134,6 @@ TEST_F(Settings, SavingThenLoadingGivesBackEveryValue)
     for (i32 b = 0; b < 12; ++b)
         EXPECT_EQ(back.padMasks[b], 1u << (11 - b));
     EXPECT_EQ(g_language, 1);
-    EXPECT_EQ(windowSettings().windowMode, 1);
 }
 
 TEST_F(Settings, ValuesAreReadAsTheFileSpellsThem)
@@ -225,6 +224,27 @@ TEST_F(Settings, OtherSectionsSurviveAndAFailedWriteKeepsTheOldFile)
     s.BgmVolume = 2;
     EXPECT_FALSE(settingsSave(s));
     EXPECT_EQ(readFile("settings.ini"), text);
+}
+
+// The start-up's read and the exit's write go through the game's hooks, and
+// the sound manager changes the steps in the record they use.
+TEST_F(Settings, StartUpAndExitUseTheLiveRecordThatHoldsTheSoundSteps)
+{
+    writeIni("ResolutionWidth=1600\r\nBgmVolume=2\r\nSeVolume=4\r\n");
+    SettingsData& live = getSettingsData();
+    ASSERT_NE(g_systemHooks.settingsLoad, nullptr);
+    ASSERT_TRUE(g_systemHooks.settingsLoad());
+    EXPECT_EQ(live.ResolutionWidth, 1600);
+    CGameSoundMgr sound;
+    EXPECT_EQ(sound.getBgmLevel(), 2);
+    EXPECT_EQ(sound.getSeLevel(), 4);
+    sound.setBgmLevel(5);
+    sound.setSeLevel(0);
+    ASSERT_NE(g_systemHooks.settingsSave, nullptr);
+    g_systemHooks.settingsSave();
+    const std::string text = readFile("settings.ini");
+    EXPECT_NE(text.find("\r\nBgmVolume=5\r\nSeVolume=0\r\n"), std::string::npos);
+    settingsSetDefault(live);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "../../Sound/SoundTestSupport.h"
 
 #include "Core/File/FileSystem.h"
+#include "framework/Settings/SettingsData.h"
 #include "framework/Sound/CGameSoundMgr.h"
 #include "framework/Sound/SoundCharacter.h"
 #include "support/TempDir.h"
@@ -42,6 +43,7 @@ protected:
     {
         SoundTest::SetUp();
         setCharacterPositionHook(&testPosition);
+        getSettingsData().BgmVolume = getSettingsData().SeVolume = 3; // the steps live in the settings record
         mgr = std::make_unique<CGameSoundMgr>();
     }
     void TearDown() override { mgr.reset(); }

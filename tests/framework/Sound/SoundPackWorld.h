@@ -22,6 +22,7 @@ protected:
         g_resourceMgr = new CResourceMgr;
         Plum::Sound::sndInit(nullptr);
         ASSERT_TRUE(g_sndMgr->hasDevice());
+        getSettingsData().BgmVolume = getSettingsData().SeVolume = 3; // the steps live in the settings record
         mgr = std::make_unique<CGameSoundMgr>();
 
         door = ogg(4410);

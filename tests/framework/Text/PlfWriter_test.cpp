@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -79,4 +80,41 @@ TEST_F(PlfWriter, LaidOutLinesPutInkWhereTheRecordsSay)
     EXPECT_EQ(screen.inkIn(0, 190, 960, 300), total);
     EXPECT_GT(screen.inkIn(0, 200, 960, 232), 300);
     EXPECT_GT(screen.inkIn(0, 260, 960, 292), 800);
+}
+
+TEST_F(PlfWriter, AsciiGlyphsFitTheAdvancesOfTheirFontKind)
+{
+    // The rightmost inked column of 'm', in screen pixels (a 64-texel cell is
+    // drawn 32 wide), must stay inside its advance and the spacing.
+    auto inkRight = [](const tools::PlfAtlas& a) {
+        for (const tools::PlfGlyph& g : a.font.glyphs)
+            if (g.code == 'm') {
+                int right = 0;
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x)
+                        if (a.bgra[((size_t(g.v) + y) * size_t(a.width) + g.u + x) * 4 + 3] >= 128)
+                            right = std::max(right, x + 1);
+                return right / 2;
+            }
+        return -1;
+    };
+    struct Case {
+        const char* kind;
+        size_t extraGlyphs;
+        int advance;
+        int spacing;
+    };
+    for (const Case c : {Case{"narrow", 0, 22, 8}, Case{"wide", 320, 10, 5}}) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::uint32_t> codes = {'m'};
+        for (std::uint32_t k = 0; k < c.extraGlyphs; ++k)
+            codes.push_back(0x4E00 + k);
+        tools::PlfAtlas a;
+        std::string why;
+        ASSERT_TRUE(tools::renderPlfAtlas({{kLatinFont, 0}, {kJapaneseFont, 0}}, codes, 64, 64, 1024, a, &why)) << why;
+        ASSERT_EQ(a.font.glyphs.size() > 300, c.extraGlyphs > 0);
+        const int right = inkRight(a);
+        EXPECT_GT(right, c.advance / 2);
+        EXPECT_LE(right, c.advance + c.spacing);
+    }
 }

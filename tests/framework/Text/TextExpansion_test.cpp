@@ -1,8 +1,12 @@
 #include "TextTestFont.h"
 
+#include "framework/Input/CInputConfig.h"
+#include "framework/Settings/DefaultBindings.h"
 #include "framework/Text/TextExpansion.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,4 +111,27 @@ TEST_F(TextExpansion, LongTextsAreCutOnACharacterBoundary)
     EXPECT_EQ(expandText((std::string(250, 'a') + "$05").c_str(), ctx), std::string(250, 'a') + "K105");
     EXPECT_EQ(expandText((std::string(253, 'a') + "$05").c_str(), ctx), std::string(253, 'a') + "K1");
     EXPECT_EQ(expandText(nullptr, ctx), "");
+}
+
+TEST(TextExpansionInGame, DecideNamesItsDefaultKeyOrItsMissingPadString)
+{
+    CInputConfig& input = getInputConfig();
+    const u32 savedMode = input.keyboardMode;
+    const i32 savedKey = input.keyBinding[5];
+    const i32 savedPad = input.padBinding[5];
+    u32 savedMasks[CInputConfig::kPadButtons];
+    std::copy(std::begin(input.padMasks), std::end(input.padMasks), savedMasks);
+    input.keyboardMode = 1;
+    input.keyBinding[5] = getDefaultKeyBinding(0, 5);
+    EXPECT_EQ(expandText("[$05]", currentPlaceholderContext()), "[Z]");
+    // No string list is loaded here, so the pad string is missing: nothing.
+    input.keyboardMode = 0;
+    input.padBinding[5] = 0;
+    for (i32 b = 0; b < CInputConfig::kPadButtons; ++b)
+        input.padMasks[b] = getDefaultPadMask(b);
+    EXPECT_EQ(expandText("[$05]", currentPlaceholderContext()), "[]");
+    input.keyboardMode = savedMode;
+    input.keyBinding[5] = savedKey;
+    input.padBinding[5] = savedPad;
+    std::copy(std::begin(savedMasks), std::end(savedMasks), input.padMasks);
 }

@@ -8,7 +8,9 @@
 
 #include "Core/Task/TaskMgr.h"
 #include "Graphics/CGraConstBlock.h"
+#include "Graphics/CGraFrameArena.h"
 #include "Graphics/DrawContext/CDrawContext.h"
+#include "Graphics/RenderTargetPair/CRenderTargetPair.h"
 #include "Graphics/Texture/CGraTextureMgr.h"
 #include "Graphics/Texture/TextureFormats.h"
 #include "Graphics/Util/CGraUtil.h"
@@ -28,6 +30,8 @@ protected:
         gfxtest::GraTest::SetUp();
         g_taskMgr = new TaskMgr();
         ASSERT_TRUE(start());
+        // The arena outlives each test's graphics start: begin on a fresh slot.
+        g_graFrameArena->advance(true);
         graUtilInit();
         g_graResTable = new CGraResTable();
         registerGameShaders();
@@ -84,6 +88,28 @@ protected:
     {
         const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
         return u32(px[at + 2]) | u32(px[at + 1]) << 8 | u32(px[at]) << 16 | u32(px[at + 3]) << 24;
+    }
+
+    // Opens a cleared pass on the pair's targets over the logical screen.
+    void beginPairPass(CRenderTargetPair& pair, u32 clearRgba)
+    {
+        ctx->setColorTarget(&pair.colorTarget, 0);
+        ctx->setDepthTarget(&pair.depthTarget);
+        ctx->setClipRect(0, 0, 960, 544);
+        ctx->setViewport(0, 0, 960, 544);
+        ctx->clearColor = clearRgba;
+        ctx->clearDepth = 1.f;
+        ctx->setClearFlags(1, 1);
+        ctx->beginPass();
+    }
+    // The pixels of a pair's colour texture (1024 x 544, B8G8R8A8).
+    static std::vector<std::uint8_t> pairPixels(CRenderTargetPair& pair)
+    {
+        return host::test::readTexturePixels(pair.colorTarget.sampledTexture());
+    }
+    static u32 pairPixel(const std::vector<std::uint8_t>& px, int x, int y)
+    {
+        return pixelBgra(px, int(CRenderTargetPair::kTextureWidth), x, y);
     }
 
     CDrawContext* ctx = nullptr;

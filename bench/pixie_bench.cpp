@@ -1,0 +1,151 @@
+// One frame of animation work for 256 instances of a 20-part animation: the
+// update and list-building phases on the three workers, against the same
+// work on the calling thread alone in the same run. Reports milliseconds per
+// frame and the speed-up of the workers over one thread.
+#include "Core/File/FileMgr.h"
+#include "Graphics/CGraFrameArena.h"
+#include "Pixie/PixieInstance.h"
+#include "Pixie/PixieMgr.h"
+#include "Pixie/PixieNameKey.h"
+#include "Pixie/PixieSystem.h"
+#include "writers/PxdWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kInstances = 256;
+constexpr int kParts = 20;
+constexpr i32 kResource = 1;
+
+// One object whose animation moves and turns 20 textured parts between two keyframes each.
+std::vector<u8>& animationFile()
+{
+    static std::vector<u8> bytes = [] {
+        using namespace tools;
+        PxdFile f;
+        PxdObject o;
+        o.name = "bench";
+        PxdAnimation a;
+        a.number = 1;
+        a.keyframes = {{0, 1, 0, 0}, {60, 2, 0, 0}};
+        a.root = pxdQuadPart("root", 1, 32, 32);
+        a.root.keyframes[0].interpolation = 2;
+        for (int i = 1; i < kParts; ++i) {
+            PxdPart p = pxdQuadPart("p" + std::to_string(i), 1, 16, 16, f32(i), f32(-i));
+            p.keyframes[0].regionKind = i % 5 == 0 ? 1 : 0;
+            p.keyframes[0].regionIndex = u8(i % 16);
+            p.keyframes[0].priority = i16(i % 3);
+            PxdPartKeyframe later = p.keyframes[0];
+            later.frame = 30;
+            later.rotation = 45;
+            later.position[0] += 10;
+            p.keyframes.push_back(later);
+            a.root.children.push_back(p);
+        }
+        o.animations.push_back(a);
+        f.elements.push_back(o);
+        f.textures.push_back(pxdTexture32("tex", 32, 32, std::vector<u8>(4096, 0x80)));
+        return writePxd(f);
+    }();
+    return bytes;
+}
+
+// A started runtime with every instance playing, torn down after the benchmark.
+class Scene {
+public:
+    Scene()
+    {
+        g_graFrameArena = new CGraFrameArena(8, 16);
+        m_files = new FileMgr(16);
+        g_fileMgr = m_files;
+        pixieInit(nullptr);
+        RefPtr<CFileHandle> h;
+        std::vector<u8>& bytes = animationFile();
+        m_files->openMemory(h, bytes.data(), 0);
+        h->size = u32(bytes.size());
+        g_pixieMgr->loadResource(kResource, h);
+        for (int i = 0; i < kInstances; ++i) {
+            RefPtr<PixieInstance> p;
+            g_pixieMgr->createInstance(&p, kResource, makeNameKey("bench"));
+            p->setAnimation(1, false);
+            p->frame = f32(i % 60);
+            p->x = f32(i % 16) * 60;
+            p->y = f32(i / 16) * 34;
+            m_instances.push_back(p);
+        }
+    }
+    ~Scene()
+    {
+        m_instances.clear();
+        pixieShutdown();
+        delete m_files;
+        g_fileMgr = nullptr;
+        delete g_graFrameArena;
+        g_graFrameArena = nullptr;
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void workersFrame()
+    {
+        g_graFrameArena->advance(true);
+        pixieFrame();
+        g_pixieMgr->runUpdate();
+        g_pixieMgr->runBuild();
+    }
+    void oneThreadFrame()
+    {
+        g_graFrameArena->advance(true);
+        pixieFrame();
+        for (RefPtr<PixieInstance>& p : m_instances)
+            p->update();
+        for (RefPtr<PixieInstance>& p : m_instances)
+            p->buildDrawList();
+    }
+    i32 parts() const { return m_instances.front()->partCount; }
+
+private:
+    FileMgr* m_files = nullptr;
+    std::vector<RefPtr<PixieInstance>> m_instances;
+};
+
+double millisecondsPerFrame(Scene& s, void (Scene::*frame)(), int frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        (s.*frame)();
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / frames;
+}
+
+void BM_PixieFrameOnWorkers(benchmark::State& state)
+{
+    Scene s;
+    // The baseline of this run: the same frames on this thread alone.
+    const double oneThread = millisecondsPerFrame(s, &Scene::oneThreadFrame, 60);
+    for (auto _ : state)
+        s.workersFrame();
+    const double workers = millisecondsPerFrame(s, &Scene::workersFrame, 60);
+    state.counters["one_thread_ms"] = oneThread;
+    state.counters["workers_ms"] = workers;
+    state.counters["speedup"] = workers > 0 ? oneThread / workers : 0;
+    state.counters["parts"] = s.parts();
+}
+BENCHMARK(BM_PixieFrameOnWorkers)->Unit(benchmark::kMillisecond);
+
+void BM_PixieFrameOneThread(benchmark::State& state)
+{
+    Scene s;
+    for (auto _ : state)
+        s.oneThreadFrame();
+}
+BENCHMARK(BM_PixieFrameOneThread)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

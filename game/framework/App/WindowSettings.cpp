@@ -1,7 +1,0 @@
-#include "framework/App/WindowSettings.h"
-
-WindowSettings& windowSettings()
-{
-    static WindowSettings settings;
-    return settings;
-}

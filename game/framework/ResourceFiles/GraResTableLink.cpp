@@ -1,3 +1,0 @@
-#include "framework/ResourceFiles/GraResTableLink.h"
-
-GraResTableLink g_graResTableLink;

@@ -1,0 +1,14 @@
+// Lighten colouring: a channel of 0.5 leaves the texel as it is, below it
+// darkens, above it moves the texel toward white. Alpha multiplies.
+uniform sampler2D diffuseTex; // t0
+
+in vec4 v_color;
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+
+void main()
+{
+    vec4 t = texture(diffuseTex, v_uv);
+    vec3 rgb = t.rgb * 2.0 * min(v_color.rgb, vec3(0.5)) + 2.0 * max(v_color.rgb - vec3(0.5), vec3(0.0));
+    o_color = vec4(rgb, t.a * v_color.a);
+}

@@ -1,0 +1,71 @@
+// vwdata build-sample refuses broken sample sources with a message that
+// names the source and its line, and writes nothing half-made.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Broken {
+    const char* file; // under the sample folder, replaced by `text`
+    const char* text;
+    const char* message;
+};
+
+const Broken kBroken[] = {
+    {"images.txt", "a.tga tga32 0 8 solid ffffffff\n", "images.txt:1: size out of range"},
+    {"images.txt", "# sprites\na.tga png 8 8 solid ffffffff\n", "images.txt:2: unknown image format png"},
+    {"images.txt", "a.tga tga32 8 8 solid white\n", "images.txt:1: not a colour (AARRGGBB): white"},
+    {"images.txt", "a.dds dxt1 6 6 solid ffffffff\n", "images.txt:1: dxt1 needs a size in multiples of 4"},
+    {"tables/ItemConsumeDataBase.txt", "table 8\n1 2 3\n", "ItemConsumeDataBase.txt:2: record longer than the stride"},
+    {"tables/ItemConsumeDataBase.txt", "table 16\nx 2\n", "ItemConsumeDataBase.txt:2: not an integer: x"},
+    {"tables/ItemConsumeDataBase.txt", "rows 16\n", "ItemConsumeDataBase.txt:1: expected table, sounds or strings"},
+    {"tables/SoundDataBase.txt", "sounds\n1 a_name_of_twenty_chars 0\n", "SoundDataBase.txt:2: sound name longer than 19"},
+    {"tables/StringListDataBase_en.txt", "strings\n1 \"no end\n", "StringListDataBase_en.txt:2: unterminated quoted text"},
+    {"sounds.txt", "effect door hum 1 440 0.5\n", "sounds.txt:1: unknown signal hum"},
+    {"sounds.txt", "effect door tone 0 440 0.5\n", "sounds.txt:1: length out of range"},
+    {"animations.txt", "anim 100 10 0 0 0 0 0\n", "animations.txt:1: anim before any pxd or lzs line"},
+    {"animations.txt", "pxd a.pxd longer_name 8 8 checker ffffffff ff000000 2\n", "animations.txt:1: object names have at most 8"},
+    {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\n", "a.pxd: no animations"},
+    {"fonts.txt", "font f.plf f.tga 64 32 512 /nonexistent/face.ttf\n", "fonts.txt:1: cannot render the font"},
+    {"scripts/startup.lua", "function game_startup(\n", "scripts:"},
+};
+
+std::string readText(const fs::path& p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(VwdataBuildSample, BrokenSourcesAreNamedWithTheirLine)
+{
+    const std::string vwdata = std::string(std::getenv("VW_BUILD_DIR")) + "/vwdata";
+    const fs::path sample = fs::path(std::getenv("VW_TEST_SOURCE_DIR")) / "sample";
+    for (const Broken& b : kBroken) {
+        SCOPED_TRACE(b.message);
+        vwtest::TempDir dir;
+        fs::copy(sample, dir / "sample", fs::copy_options::recursive);
+        dir.write("sample/" + std::string(b.file), b.text);
+        const std::string cmd = "'" + vwdata + "' build-sample '" + (dir / "sample").string() + "' '"
+            + (dir / "out").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string err = readText(dir / "err.txt");
+        EXPECT_NE(err.find(b.message), std::string::npos) << err;
+        for (const auto& e : fs::directory_iterator(dir / "out"))
+            EXPECT_NE(e.path().extension(), ".part") << e.path();
+    }
+}
+
+} // namespace
