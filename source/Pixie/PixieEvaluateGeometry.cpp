@@ -37,8 +37,10 @@ void pixiePartGeometry(PixiePartState& s, const f32 rootWorld[16])
     const PixieDrawNode& node = *s.node;
     f32 p = 0;
     if (n) {
+        // Keyframes more than 2^31 frames apart do not interpolate (as in the transform).
         const f64 span = f64(n->frame) - f64(k.frame);
-        p = pixieInterpWeight(s.interpolation, k.interpParam, node.currentFrame - f32(k.frame), i32(span));
+        const i32 whole = span > -2147483648.0 && span < 2147483647.0 ? i32(span) : 0;
+        p = pixieInterpWeight(s.interpolation, k.interpParam, node.currentFrame - f32(k.frame), whole);
     }
     f32 rect[4], pivot[2];
     const bool still = !n || k.noRectInterp;
