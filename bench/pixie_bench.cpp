@@ -18,6 +18,14 @@
 
 namespace {
 
+// "p" + std::to_string(n) trips a false -Wrestrict in GCC 12's optimiser.
+std::string numbered(const char* prefix, int n)
+{
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
+
 constexpr int kInstances = 256;
 constexpr int kParts = 20;
 constexpr i32 kResource = 1;
@@ -36,7 +44,7 @@ std::vector<u8>& animationFile()
         a.root = pxdQuadPart("root", 1, 32, 32);
         a.root.keyframes[0].interpolation = 2;
         for (int i = 1; i < kParts; ++i) {
-            PxdPart p = pxdQuadPart("p" + std::to_string(i), 1, 16, 16, f32(i), f32(-i));
+            PxdPart p = pxdQuadPart(numbered("p", i), 1, 16, 16, f32(i), f32(-i));
             p.keyframes[0].regionKind = i % 5 == 0 ? 1 : 0;
             p.keyframes[0].regionIndex = u8(i % 16);
             p.keyframes[0].priority = i16(i % 3);

@@ -5,10 +5,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// "p" + std::to_string(n) trips a false -Wrestrict in GCC 12's optimiser.
+std::string numbered(const char* prefix, int n)
+{
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
 
 // 64 objects of 8 animations, each a tree of 15 parts with 3 keyframes, and
 // 64 textures of 32 x 32 pixels.
@@ -19,7 +29,7 @@ const std::vector<u8>& largeFile()
         PxdFile f;
         for (int obj = 0; obj < 64; ++obj) {
             PxdObject o;
-            o.name = "o" + std::to_string(obj);
+            o.name = numbered("o", obj);
             o.references = {obj};
             for (u16 a = 1; a <= 8; ++a) {
                 PxdAnimation an;
@@ -27,7 +37,7 @@ const std::vector<u8>& largeFile()
                 an.keyframes = {{0, 1, 0, 0}, {30, 2, 0, 0}};
                 an.root = pxdQuadPart("root", 64 + obj, 32, 32);
                 for (int c = 0; c < 14; ++c) {
-                    PxdPart p = pxdQuadPart("p" + std::to_string(c), 64 + obj, 16, 16, f32(c), 0);
+                    PxdPart p = pxdQuadPart(numbered("p", c), 64 + obj, 16, 16, f32(c), 0);
                     p.keyframes.push_back(p.keyframes[0]);
                     p.keyframes.back().frame = 10;
                     p.keyframes.push_back(p.keyframes[0]);
@@ -39,7 +49,7 @@ const std::vector<u8>& largeFile()
             f.elements.push_back(o);
         }
         for (int t = 0; t < 64; ++t)
-            f.textures.push_back(pxdTexture32("t" + std::to_string(t), 32, 32, std::vector<u8>(4096, u8(t))));
+            f.textures.push_back(pxdTexture32(numbered("t", t), 32, 32, std::vector<u8>(4096, u8(t))));
         return writePxd(f);
     }();
     return bytes;

@@ -13,7 +13,6 @@
 #include "framework/App/GameMain.h"
 #include "framework/App/SystemHooks.h"
 #include "framework/Boot/CStandInBootScene.h"
-#include "framework/Boot/StandInHooks.h"
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 
@@ -140,7 +139,6 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::current_path(std::filesystem::canonical("/proc/self/exe", ec).parent_path().parent_path(), ec);
     setGameMain(&benchGameMain);
-    installStandInHooks();
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     auto* instance = reinterpret_cast<win32::HINSTANCE>(static_cast<std::uintptr_t>(0x400000));
     return WinMain(instance, nullptr, nullptr, 0);

@@ -4,7 +4,6 @@
 #include "framework/App/GameMain.h"
 #include "framework/App/SystemHooks.h"
 #include "framework/Boot/CStandInBootScene.h"
-#include "framework/Boot/StandInHooks.h"
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 
@@ -18,7 +17,6 @@ CAppTask* makeFirstScene() { return new CStandInBootScene(); }
 int main()
 {
     setGameMain(&GameMain);
-    installStandInHooks();
     g_systemHooks.createFirstScene = &makeFirstScene;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.

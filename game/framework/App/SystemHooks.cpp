@@ -4,7 +4,13 @@
 #include "Core/File/FileSystem.h"
 #include "Core/Timer/VirtualVBlank.h"
 #include "Graphics/CGraMgrWin.h"
+#include "Graphics/DrawContext/CDrawContext.h"
 #include "Graphics/GraInit.h"
+#include "Graphics/Texture/CGraTextureMgr.h"
+#include "Graphics/Util/CGraUtil.h"
+#include "Pixie/PixieInstance.h"
+#include "Pixie/PixieSystem.h"
+#include "Pixie/PixieTextureSource.h"
 #include "Sound/SndState.h"
 #include "Sound/win/CSndMgrWin.h"
 #include "framework/Data/Language.h"
@@ -33,6 +39,26 @@ i32 startGraphics(const GraphicsStartRequest& r)
     return graInit(&p);
 }
 
+// Animation textures come from the texture pool once it exists.
+void pixieTextureFromPool(RefPtr<CGraResource>* out, void* pixels, u32* palette, u32 paletteCount, i32 width,
+    i32 height, u32 byteSize, u32 formatCode, u8 kind, const char* name, u32 ownFlags, u8 callerBuffers, u32 extra1,
+    u8 dynamicUsage, u32 extra2)
+{
+    if (!g_textureMgr) {
+        out->reset();
+        return;
+    }
+    g_textureMgr->createTexture(out, pixels, palette, paletteCount, width, height, byteSize, formatCode, kind, name,
+        ownFlags, callerBuffers, extra1, dynamicUsage, extra2);
+}
+
+void startPixie()
+{
+    if (g_pixieCreateTexture == &pixieCreateNoTexture)
+        g_pixieCreateTexture = &pixieTextureFromPool;
+    pixieInit(nullptr);
+}
+
 void startFileSystem()
 {
     FileSystemConfig config; // 1024 handles; the file cache stays off
@@ -54,6 +80,12 @@ SystemHooks defaultHooks()
         if (g_graMgr)
             g_graMgr->flip(c);
     };
+    h.graUtilInit = [] { graUtilInit(); };
+    h.pixieInit = &startPixie;
+    h.pixieFrame = &pixieFrame;
+    h.setPixieTimeScale = [](f32 scale) { g_pixieTimeScale = scale; };
+    h.createDrawContext = [] { return new CDrawContext(); };
+    h.deleteDrawContext = [](CDrawContext* c) { delete c; };
     h.deviceLost = [] { return g_graMgr && g_graMgr->deviceLost; };
     h.recreateDevice = [](i32 w, i32 hgt, bool f) {
         return g_graMgr ? static_cast<i32>(g_graMgr->recreateDevice(w, hgt, f, 0)) : -1;
