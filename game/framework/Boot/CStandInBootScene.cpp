@@ -200,11 +200,32 @@ void CStandInBootScene::requestResources()
         spriteFiles.push_back(requestTexture(s.file, s.textureId));
     table = request("ItemConsumeDataBase.dat", new CItemConsumeDataBase());
     looseAnimation = request("ch6060.pxd", new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false));
-    packedAnimation = request("1.lzs", new CCharaAnimFile(i32(g_graResTable->nextTextureId++), true));
+    // The animation from the pack is asked for once the pack is in (resourcesSettled).
+}
+
+void CStandInBootScene::requestPackedAnimation()
+{
+    packedRequested = true;
+    if (!g_resourceMgr || !charPack || !charPack->isReady())
+        return;
+    auto* r = new CCharaAnimFile(i32(g_graResTable->nextTextureId++), true);
+    if (!g_resourceMgr->request("1.lzs", r)) {
+        delete r;
+        return;
+    }
+    resources.push_back(r);
+    packedAnimation = r;
 }
 
 bool CStandInBootScene::resourcesSettled()
 {
+    // An entry of a pack can only be found once the pack's directory is read.
+    if (!packedRequested) {
+        if (charPack && !charPack->isReady() && !charPack->failed())
+            return false;
+        requestPackedAnimation();
+        return false;
+    }
     for (CResourceFile* r : resources)
         if (!settled(r))
             return false;
@@ -213,8 +234,7 @@ bool CStandInBootScene::resourcesSettled()
     for (CItemConsumeDataBase* list : g_stringLists)
         if (!settled(list))
             return false;
-    // An animation from the pack waits for the pack, which may never come.
-    return !charPack || charPack->isReady() || charPack->failed();
+    return true;
 }
 
 void CStandInBootScene::reportNotLoaded()

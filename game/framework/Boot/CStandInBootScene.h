@@ -74,6 +74,7 @@ private:
     void drawContent();
 
     CTextureFile* requestTexture(const char* file, i32 id);
+    void requestPackedAnimation();
 
     RefPtr<CMemPack> charPack;
     std::vector<CResourceFile*> resources; // one reference each
@@ -86,6 +87,7 @@ private:
     CRawDataFile* tegakiData = nullptr;
     CCharaAnimFile* looseAnimation = nullptr;
     CCharaAnimFile* packedAnimation = nullptr;
+    bool packedRequested = false;
     // A fixed-record table loaded as the game's item tables are; nothing reads it here.
     CItemConsumeDataBase* table = nullptr;
     std::thread preloadThread;
