@@ -211,13 +211,19 @@ void CResourceMgr::handOver(CResourceFile* r)
 {
     r->loaded = 1;
     r->m_loadRefused = 0;
+    const u8* handed = r->data;
     r->onLoaded(r->data, r->size, r->name, r->file);
     if (r->m_loadRefused) {
         fail(r, "content refused:");
         return;
     }
-    if (r->dropFile)
+    if (r->dropFile) {
+        // Bytes that lived in the file go with it; a class that kept a copy
+        // points `data` at the copy instead.
+        if (!r->compressed && r->data == handed)
+            r->data = nullptr;
         r->file.reset();
+    }
     r->state = kResourceReady;
 }
 

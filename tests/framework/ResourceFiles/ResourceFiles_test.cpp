@@ -141,6 +141,7 @@ TEST_F(TextureFileTest, AnImageBecomesATextureFoundByItsId)
     EXPECT_EQ(file->width, 4u);
     EXPECT_EQ(file->height, 2u);
     EXPECT_FALSE(file->file); // dropped once the texture was made
+    EXPECT_EQ(file->data, nullptr); // and with it the bytes it held
     EXPECT_EQ(g_graResTable->getTexture(10), file->texture);
 
     // Purged, then requested again under the same id: the new texture takes the id.
