@@ -90,14 +90,7 @@ void CTemporaryScene::draw()
     composite();
     drawDarkness();
 
-    ctx->setColorTarget(g_graMgr->colorTarget, 0);
-    ctx->setDepthTarget(g_graMgr->depthTarget);
-    ctx->setClipRect(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
-    ctx->setViewport(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
-    ctx->clearColor = 0xFF000000u;
-    ctx->clearDepth = 1.f;
-    ctx->setClearFlags(1, 1);
-    ctx->beginPass();
+    beginBackBufferPass();
     if (pair(1) && pair(2) && pair(4))
         g_screenView->drawCompositeQuad(pair(1)->colorTexture, pair(2)->colorTexture, clear, pair(4)->colorTexture,
             clear, 0.f, 1.f);

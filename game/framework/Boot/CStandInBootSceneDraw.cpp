@@ -90,14 +90,7 @@ void CStandInBootScene::draw()
         w = g_graMgr->backBufferWidth;
         h = g_graMgr->backBufferHeight;
     }
-    ctx->setColorTarget(g_graMgr->colorTarget, 0);
-    ctx->setDepthTarget(g_graMgr->depthTarget);
-    ctx->setClipRect(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
-    ctx->setViewport(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
-    ctx->clearColor = 0xFF000000u;
-    ctx->clearDepth = 1.f;
-    ctx->setClearFlags(1, 1);
-    ctx->beginPass();
+    beginBackBufferPass();
     ctx->endPass();
     ctx->setClipRect(x, y, w, h);
     ctx->setViewport(x, y, w, h);

@@ -1,5 +1,6 @@
 #include "framework/Scene/CSceneTask.h"
 
+#include "Graphics/CGraMgrWin.h"
 #include "Graphics/DrawContext/CDrawContext.h"
 #include "Graphics/RenderTargetPair/CRenderTargetPair.h"
 #include "framework/App/CGameApp.h"
@@ -106,6 +107,21 @@ void CSceneTask::composite()
     reduce(ctx, p2, p3, 480, 0, 240, 136, 480.f, 0.f, 240.f, 136.f);
     // 6.
     ctx->state.setDepthFunc(kDepthLessEqual);
+}
+
+void CSceneTask::beginBackBufferPass()
+{
+    CDrawContext* ctx = drawContext;
+    if (!ctx || !g_graMgr)
+        return;
+    ctx->setColorTarget(g_graMgr->colorTarget, 0);
+    ctx->setDepthTarget(g_graMgr->depthTarget);
+    ctx->setClipRect(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
+    ctx->setViewport(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
+    ctx->clearColor = 0xFF000000u;
+    ctx->clearDepth = 1.f;
+    ctx->setClearFlags(1, 1);
+    ctx->beginPass();
 }
 
 void CSceneTask::beginSceneDraw()

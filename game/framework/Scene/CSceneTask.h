@@ -31,6 +31,8 @@ public:
     CRenderTargetPair* pair(u32 n) const { return n >= 1 && n <= kPairs ? targetPairs[n - 1] : nullptr; }
     // Makes all five pairs; the fifth gets flag 1.
     void createPairs();
+    // Opens a pass over the whole back buffer, cleared to black with depth 1.
+    void beginBackBufferPass();
 
     CDrawContext* drawContext = nullptr;
     CRenderTargetPair* targetPairs[kPairs] = {};

@@ -98,14 +98,7 @@ class SceneOnBackBuffer : public SceneTaskTest, public ::testing::WithParamInter
 TEST_P(SceneOnBackBuffer, ShowsTheSceneUprightThroughEachCopy)
 {
     scene.composite();
-    ctx->setColorTarget(g_graMgr->colorTarget, 0);
-    ctx->setDepthTarget(g_graMgr->depthTarget);
-    ctx->setClipRect(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
-    ctx->setViewport(0, 0, g_graMgr->backBufferWidth, g_graMgr->backBufferHeight);
-    ctx->clearColor = 0xFF000000u;
-    ctx->clearDepth = 1.f;
-    ctx->setClearFlags(1, 1);
-    ctx->beginPass();
+    scene.beginBackBufferPass();
     const RefPtr<CGraResource> coef = solid(GetParam().coef), clear = solid(kNone);
     g_screenView->drawCompositeQuad(scene.pair(1)->colorTexture, scene.pair(2)->colorTexture, coef, clear, clear, 0.f,
         1.f);
