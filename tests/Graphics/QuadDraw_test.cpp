@@ -15,6 +15,7 @@
 #include "Core/Task/TaskMgr.h"
 #include "Graphics/Texture/CGraTextureMgr.h"
 #include "writers/ImageWriters.h"
+#include "writers/ImqWriter.h"
 
 #include <cmath>
 #include <cstring>
@@ -183,6 +184,106 @@ TEST_F(QuadDrawTest, APaletteTextureDrawsWithItsFirstPaletteRow)
     EXPECT_EQ(shown[right + 1], 255);
     g_graMgr->device->ClearState();
     texture.reset();
+    for (int frame = 0; g_taskMgr && frame < 20; ++frame)
+        g_taskMgr->runAll();
+}
+
+// Each image format, drawn over the whole target with point sampling, shows
+// its texels where they belong (block-compressed ones within their 5:6:5 error).
+TEST_F(QuadDrawTest, EveryImageFormatDrawsItsSourcePixels)
+{
+    struct Texel {
+        u8 r, g, b;
+    };
+    auto colourAt = [](int x, int y) { return Texel{u8(40 + x * 60), u8(30 + y * 70), u8(200 - x * 20 - y * 10)}; };
+    tools::Bytes bgra; // 4 x 4, top row first
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const Texel t = colourAt(x, y);
+            bgra.insert(bgra.end(), {t.b, t.g, t.r, 255});
+        }
+    tools::Bytes grey;
+    for (int i = 0; i < 16; ++i)
+        grey.push_back(u8(i * 16));
+    const std::vector<u32> palette = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF808080u}; // red, green, blue, grey
+    const Texel paletteColour[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}};
+    tools::Bytes indices;
+    for (int i = 0; i < 16; ++i)
+        indices.push_back(u8((i + i / 4) % 4));
+    tools::ImqImage imq;
+    imq.stride = 4;
+    imq.rows = 4;
+    imq.palette = palette;
+    imq.palette.resize(256, 0xFF000000u);
+    imq.pixels = indices;
+    const tools::Bytes bc1 = tools::solidBc1(8, 8, 200, 100, 50);
+    tools::Bytes bc2, bc3;
+    for (size_t b = 0; b < bc1.size(); b += 8) {
+        bc2.insert(bc2.end(), 8, 0xFF); // explicit alpha, all opaque
+        bc3.insert(bc3.end(), {255, 255, 0, 0, 0, 0, 0, 0});
+        bc2.insert(bc2.end(), bc1.begin() + long(b), bc1.begin() + long(b) + 8);
+        bc3.insert(bc3.end(), bc1.begin() + long(b), bc1.begin() + long(b) + 8);
+    }
+
+    enum Kind { kRamp, kGrey, kIndexed, kSolid };
+    struct Case {
+        const char* name;
+        tools::Bytes file;
+        Kind kind;
+    };
+    imq.stored = true;
+    const tools::Bytes imqStored = tools::writeImq(imq);
+    imq.stored = false;
+    const Case cases[] = {
+        {"tga 32-bit", tools::writeTga32(4, 4, bgra), kRamp},
+        {"tga grey", tools::writeTgaGrey(4, 4, grey), kGrey},
+        {"tga colour-mapped", tools::writeTgaMapped(4, 4, indices, palette, 24), kIndexed},
+        {"dds 32-bit", tools::writeDds(4, 4, "", bgra), kRamp},
+        {"dds dxt1", tools::writeDds(8, 8, "DXT1", bc1), kSolid},
+        {"dds dxt3", tools::writeDds(8, 8, "DXT3", bc2), kSolid},
+        {"dds dxt5", tools::writeDds(8, 8, "DXT5", bc3), kSolid},
+        {"imq stored", imqStored, kIndexed},
+        {"imq stream", tools::writeImq(imq), kIndexed},
+        {"plumtex stored", tools::writePlumTex(0x2000001, 4, 4, 0, 16, {}, bgra, 0), kRamp},
+        {"plumtex lz", tools::writePlumTex(0x2000001, 4, 4, 0, 16, {}, bgra, 1), kRamp},
+        {"plumtex zlib", tools::writePlumTex(0x2000001, 4, 4, 0, 16, {}, bgra, 2), kRamp},
+    };
+    const u8 white[4] = {255, 255, 255, 255};
+    auto textureProgram = program(g_shaderBlob_QuadTexture_ps, g_shaderBlob_QuadTexture_ps_size, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<CGraResource> texture;
+        g_textureMgr->createTextureFromImage(&texture, c.file.data(), c.file.size(), c.name);
+        ASSERT_TRUE(texture);
+        const float black[4] = {0, 0, 0, 1};
+        g_graMgr->device->ClearRenderTargetView(g_graMgr->colorTarget->renderTargetView, black);
+        drawQuad(textureProgram, g_graMgr->colorTarget->renderTargetView, 64, 48, -1, 1, 1, -1, white,
+            texture.get());
+        g_graMgr->flip(nullptr);
+        const auto shown = host::test::readBackBuffer(g_graMgr->swapChain); // R, G, B, A
+        const int side = c.kind == kSolid ? 8 : 4;
+        for (int ty = 0; ty < side; ++ty)
+            for (int tx = 0; tx < side; ++tx) {
+                Texel want{};
+                int tolerance = 1;
+                switch (c.kind) {
+                case kRamp: want = colourAt(tx, ty); break;
+                case kGrey: want = {grey[size_t(ty * 4 + tx)], grey[size_t(ty * 4 + tx)], grey[size_t(ty * 4 + tx)]}; break;
+                case kIndexed: want = paletteColour[indices[size_t(ty * 4 + tx)]]; break;
+                case kSolid:
+                    want = {200, 100, 50};
+                    tolerance = 8; // 5:6:5 end points
+                    break;
+                }
+                const int x = (2 * tx + 1) * 64 / (2 * side), y = (2 * ty + 1) * 48 / (2 * side);
+                const u8* px = &shown[size_t(y * 64 + x) * 4];
+                EXPECT_NEAR(px[0], want.r, tolerance) << tx << "," << ty;
+                EXPECT_NEAR(px[1], want.g, tolerance) << tx << "," << ty;
+                EXPECT_NEAR(px[2], want.b, tolerance) << tx << "," << ty;
+            }
+        texture.reset();
+    }
+    g_graMgr->device->ClearState();
     for (int frame = 0; g_taskMgr && frame < 20; ++frame)
         g_taskMgr->runAll();
 }
