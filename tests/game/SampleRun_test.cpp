@@ -239,4 +239,18 @@ TEST_F(SampleRun, EachDataFileDeletedIsNamedAndDoneWithout) { runWithEachFileBro
 
 TEST_F(SampleRun, EachDataFileCutToHalfIsNamedOrDoneWithout) { runWithEachFileBroken(true); }
 
+// Without any audio device the game runs on, silent.
+TEST_F(SampleRun, RunsWithNoAudioDeviceAtAll)
+{
+    vwtest::TempDir work, locks;
+    copyData(work);
+    vwtest::GameProcess game({locks.path().string(), work.path().string(), {{"SDL_AUDIODRIVER", "no-such-driver"}}});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitFor("stand-in boot scene showing")) << game.stderrText();
+    game.terminate();
+    EXPECT_EQ(game.exitStatus(), 0) << game.stderrText();
+    EXPECT_FALSE(vwtest::hasSanitizerReport(game.stderrText())) << game.stderrText();
+}
+
 } // namespace
+
