@@ -36,6 +36,13 @@ protected:
         if (m_waiters > 0)
             m_cv.notify_all();
     }
+    // For an object only one waiter can take (a released mutex): waking the
+    // others would only send them back to sleep.
+    void wakeOneWaiter()
+    {
+        if (m_waiters > 0)
+            m_cv.notify_one();
+    }
 
     std::mutex m_mutex;
     std::condition_variable m_cv;

@@ -38,7 +38,7 @@ public:
             return false;
         if (--m_count == 0) {
             m_owner = std::thread::id();
-            wakeWaiters();
+            wakeOneWaiter();
         }
         return true;
     }
