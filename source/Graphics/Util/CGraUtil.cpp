@@ -46,28 +46,28 @@ const PairCode kPairCode[CGraUtil::kPairs] = {
 
 #undef VW_BLOB
 
-struct LayoutSpec {
+struct LayoutRecipe {
     const char* name;
     VertexElement elements[3];
     u32 count;
 };
 
 // Component type 0 is a 32-bit float, type 5 an 8-bit unsigned normalised value.
-const LayoutSpec kLayouts[3] = {
+const LayoutRecipe kLayouts[3] = {
     {"GraUtil_VC", {{0, 3}, {5, 4}, {}}, 2},
     {"GraUtil_VT", {{0, 3}, {0, 2}, {}}, 2},
     {"GraUtil_VCT", {{0, 3}, {5, 4}, {0, 2}}, 3},
 };
 
 // The registered record; an already registered list of elements is found again.
-const VertexLayoutDesc* registerLayout(const LayoutSpec& spec)
+const VertexLayoutDesc* registerLayout(const LayoutRecipe& recipe)
 {
     if (!g_vertexLayoutMgr)
         return invalidVertexLayout();
-    const u32 index = g_vertexLayoutMgr->add(spec.elements, spec.count, spec.name);
+    const u32 index = g_vertexLayoutMgr->add(recipe.elements, recipe.count, recipe.name);
     if (index != CVertexLayoutMgr::kErrorDuplicate)
         return g_vertexLayoutMgr->getLayout(index);
-    const VertexLayoutDesc wanted(spec.elements, spec.count);
+    const VertexLayoutDesc wanted(recipe.elements, recipe.count);
     for (u32 i = 0; i < g_vertexLayoutMgr->count(); ++i)
         if (g_vertexLayoutMgr->getLayout(i)->sameElements(wanted))
             return g_vertexLayoutMgr->getLayout(i);
