@@ -1,7 +1,12 @@
 // FreeListThreadSafe (through its locked wrappers) against new/delete for the
-// item sizes the engine pools: link nodes, keep-alive holders and shader-constant blocks.
+// items the engine pools: link nodes, and the graphics layer's keep-alive
+// holders, shader-constant blocks and index buffers. The pools are the very
+// ones the engine uses; the baseline allocates blocks of the same size.
 #include "Core/Memory/FreeListThreadSafe.h"
 #include "Core/Memory/LinkNode.h"
+#include "Graphics/CGraConstBlock.h"
+#include "Graphics/CGraIndexBuffer.h"
+#include "Graphics/DrawContext/CKeepAlive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,12 +14,10 @@
 
 namespace {
 
-struct KeepAliveSized {
-    void* vtable;
-    void* object;
-};
-struct ConstBlockSized {
-    unsigned char bytes[1072];
+// A plain block of T's size and alignment, for the new/delete baseline.
+template <class T>
+struct SizedLike {
+    alignas(T) unsigned char bytes[sizeof(T)];
 };
 
 template <class T>
@@ -50,9 +53,11 @@ void BM_NewDelete(benchmark::State& state)
 // 200 live items fit the first page; 2000 walk a chain of pages.
 BENCHMARK(BM_PoolAllocFree<LinkNode>)->Arg(200)->Arg(2000);
 BENCHMARK(BM_NewDelete<LinkNode>)->Arg(200)->Arg(2000);
-BENCHMARK(BM_PoolAllocFree<KeepAliveSized>)->Arg(200)->Arg(2000);
-BENCHMARK(BM_NewDelete<KeepAliveSized>)->Arg(200)->Arg(2000);
-BENCHMARK(BM_PoolAllocFree<ConstBlockSized>)->Arg(200)->Arg(2000);
-BENCHMARK(BM_NewDelete<ConstBlockSized>)->Arg(200)->Arg(2000);
+BENCHMARK(BM_PoolAllocFree<CKeepAlive>)->Arg(200)->Arg(2000);
+BENCHMARK(BM_NewDelete<SizedLike<CKeepAlive>>)->Arg(200)->Arg(2000);
+BENCHMARK(BM_PoolAllocFree<CPooledConstBlock>)->Arg(200)->Arg(2000);
+BENCHMARK(BM_NewDelete<SizedLike<CPooledConstBlock>>)->Arg(200)->Arg(2000);
+BENCHMARK(BM_PoolAllocFree<CGraIndexBuffer>)->Arg(200)->Arg(2000);
+BENCHMARK(BM_NewDelete<SizedLike<CGraIndexBuffer>>)->Arg(200)->Arg(2000);
 
 BENCHMARK_MAIN();

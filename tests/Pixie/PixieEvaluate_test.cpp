@@ -353,8 +353,9 @@ TEST_F(PixieEvalTest, ListEntriesVariantChoicesAndOutOfRangeIndicesResolve)
         const PixiePartState* s = part(c.listed);
         ASSERT_NE(s, nullptr) << c.animation << " " << c.listIndex;
         EXPECT_EQ(s->texture != nullptr, c.textured) << c.animation << " " << c.listIndex;
-        if (c.animation == 2 && !c.choice)
+        if (c.animation == 2 && !c.choice) {
             EXPECT_EQ(instance->variantChoices.count(makeNameKey("set")), 1u); // looked up, so added empty
+        }
     }
 }
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -216,10 +218,12 @@ void SampleRun::runWithEachFileBroken(bool truncate)
         const std::string& err = game.stderrText();
         EXPECT_FALSE(vwtest::hasSanitizerReport(err)) << err;
         EXPECT_TRUE(status == 0 || status == 1) << "status " << status << "\n" << err;
-        if (status != 0 || !c.truncate)
+        if (status != 0 || !c.truncate) {
             EXPECT_NE(err.find(c.file), std::string::npos) << "the message names the file\n" << err;
-        if (status == 0)
+        }
+        if (status == 0) {
             EXPECT_TRUE(showing) << err;
+        }
         c.game.reset();
         c.work.reset();
         c.locks.reset();
@@ -238,6 +242,94 @@ void SampleRun::runWithEachFileBroken(bool truncate)
 TEST_F(SampleRun, EachDataFileDeletedIsNamedAndDoneWithout) { runWithEachFileBroken(false); }
 
 TEST_F(SampleRun, EachDataFileCutToHalfIsNamedOrDoneWithout) { runWithEachFileBroken(true); }
+
+// An X server of its own (Xvfb), for running the game in a real X11 window.
+class XServer {
+public:
+    XServer()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+            const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x720x24"),
+            const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (m_pid > 0 && poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (c == '\n' && !number.empty())
+            m_display = ":" + number;
+    }
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& display() const { return m_display; }
+
+    // The server's window tree, as xwininfo lists it.
+    std::string windowTree() const
+    {
+        std::string out;
+        const std::string cmd = "xwininfo -root -tree -display " + m_display + " 2>&1";
+        if (FILE* f = popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+                out.append(buf, n);
+            pclose(f);
+        }
+        return out;
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+// Under an X server the game opens its titled window and presents real frames.
+TEST_F(SampleRun, ShowsItsWindowAndPresentsFramesOnAnXServer)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed";
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    vwtest::TempDir work, locks;
+    copyData(work);
+    const fs::path dump = work / "frame.ppm";
+    vwtest::GameProcess game({locks.path().string(), work.path().string(),
+        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"VW_STANDIN_FRAME_DUMP", dump.string()},
+            {"VW_STANDIN_DUMP_FRAME", "120"}}});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitFor("stand-in frame dump written")) << game.stderrText();
+    EXPECT_NE(x.windowTree().find("\"Veilwalk: Ashen Paths\""), std::string::npos) << x.windowTree();
+    game.terminate();
+    EXPECT_EQ(game.exitStatus(), 0) << game.stderrText();
+    EXPECT_FALSE(vwtest::hasSanitizerReport(game.stderrText())) << game.stderrText();
+
+    Picture frame;
+    ASSERT_TRUE(frame.load(dump));
+    EXPECT_LT(frame.count(0, 0, 960, 544, 0x000000, 8), 960 / 2 * 544 / 2) << "the frame is all black";
+    const unsigned char* sprite = frame.at(48 + 32, 420 + 32); // the first sprite's inside
+    EXPECT_TRUE(Picture::near(sprite, 0xE04040, 24)) << int(sprite[0]) << "," << int(sprite[1]) << "," << int(sprite[2]);
+}
 
 // Without any audio device the game runs on, silent.
 TEST_F(SampleRun, RunsWithNoAudioDeviceAtAll)

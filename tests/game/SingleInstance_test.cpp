@@ -54,6 +54,8 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
     first.terminate();
     auto ended = std::chrono::steady_clock::now();
     EXPECT_EQ(first.exitStatus(), 0) << first.stderrText();
+    // The signal arrives as the window's destruction, never as a close asking first.
+    EXPECT_EQ(first.stderrText().find("Do you want to exit the game?"), std::string::npos) << first.stderrText();
     long frames = framesReported(first.stderrText());
     double seconds = std::chrono::duration<double>(ended - running).count();
     // A loose bound: the loop is paced to 60 per second, not to this test's clock.

@@ -255,6 +255,12 @@ TEST_F(FileRings, FileTruncatedUnderAPendingReadFailsInsteadOfDeliveringGarbage)
     u8 head[16];
     EXPECT_TRUE(h->readRange(head, 0, sizeof head, 1, nullptr, nullptr));
     EXPECT_EQ(0, std::memcmp(head, content.data(), sizeof head));
+    // ... and so do queued ones: the failed read let go of the checker's ring.
+    u8 queued[16] = {};
+    ASSERT_TRUE(h->readRange(queued, 16, sizeof queued, 0, nullptr, nullptr));
+    files.drain();
+    EXPECT_FALSE(h->isBusy());
+    EXPECT_EQ(0, std::memcmp(queued, content.data() + 16, sizeof queued));
 }
 
 TEST_F(FileRings, FullRingFailsTheNewRequestAndKeepsTheQueuedOnes)

@@ -72,6 +72,34 @@ TEST_F(TaskMgrTest, TaskDeletingItselfLeavesThePassIntact)
     EXPECT_EQ(m_log, (std::vector<int>{1, 3}));
 }
 
+// Adds a task of the highest priority from inside its own execute(), once.
+class SpawningTask : public RecordingTask {
+public:
+    using RecordingTask::RecordingTask;
+    void execute() override
+    {
+        RecordingTask::execute();
+        if (!spawned)
+            spawned = std::make_unique<RecordingTask>(0xFFFF, m_spawnLog, 9);
+    }
+    std::vector<int>* m_spawnLog = nullptr;
+    std::unique_ptr<RecordingTask> spawned;
+};
+
+TEST_F(TaskMgrTest, TaskAddedDuringAPassRunsFromTheNextPass)
+{
+    RecordingTask first(0x8000, &m_log, 1);
+    SpawningTask spawner(0x4000, &m_log, 2);
+    spawner.m_spawnLog = &m_log;
+    RecordingTask last(1, &m_log, 3);
+    g_taskMgr->runAll();
+    EXPECT_EQ(m_log, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(g_taskMgr->count(), 4u);
+    m_log.clear();
+    g_taskMgr->runAll();
+    EXPECT_EQ(m_log, (std::vector<int>{9, 1, 2, 3}));
+}
+
 TEST_F(TaskMgrTest, RemovingTwiceOrAStrangerChangesNothing)
 {
     RecordingTask a(5, &m_log, 1);

@@ -150,8 +150,9 @@ TEST_F(DrawContextOnGL, VertexListsUseTheSharedIndicesUpTo65535AndNothingFrom4MB
         endFrame();
         EXPECT_EQ(device()->drawCounts.indexedDraws - before.indexedDraws, c.indexed);
         EXPECT_EQ(device()->drawCounts.draws - before.draws, c.plain);
-        if (c.indexed + c.plain)
+        if (c.indexed + c.plain) {
             EXPECT_EQ(device()->drawCounts.lastCount, c.count);
+        }
     }
 }
 

@@ -104,8 +104,9 @@ TEST_F(FramePacing, SlowFramesSkipAtMostFourDrawsThenForgiveTheDebt)
         int before = scene->draws;
         app.runFrame();
         drawn.push_back(scene->draws > before ? 'D' : 's');
-        if (i == 4)
+        if (i == 4) {
             EXPECT_EQ(app.timeDebt, 0.0f) << "the fifth late frame clears the debt";
+        }
     }
     EXPECT_EQ(std::string(drawn.begin(), drawn.end()), "DssssDssssD");
     EXPECT_EQ(scene->skipped, 8);

@@ -77,18 +77,26 @@ TEST(ScriptStatePool, TenThousandRestartsKeepTheStatesMemoryFlat)
     // Memory of a state after a full collection; strings interned by later
     // runs may differ by a little, while one coroutine or error value kept per
     // start would add up to hundreds of kilobytes.
-    auto flat = [](lua_State* L, auto&& restart) {
+    // The host's own lists (contexts, pooled states) must not grow either.
+    auto flat = [&](lua_State* L, auto&& restart) {
         size_t afterWarmUp = 0;
         size_t largest = 0;
+        size_t listsAfterWarmUp = 0;
+        size_t largestLists = 0;
         for (int i = 0; i < 10000; ++i) {
             restart(i);
             lua_gc(L, LUA_GCCOLLECT, 0);
             const size_t bytes = size_t(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + size_t(lua_gc(L, LUA_GCCOUNTB, 0));
-            if (i == 100)
+            const size_t lists = host->contextCount() + host->pooledStateCount();
+            if (i == 100) {
                 afterWarmUp = bytes;
+                listsAfterWarmUp = lists;
+            }
             largest = std::max(largest, i > 100 ? bytes : 0);
+            largestLists = std::max(largestLists, i > 100 ? lists : 0);
         }
         EXPECT_LE(largest, afterWarmUp + 512) << "after warm-up " << afterWarmUp;
+        EXPECT_LE(largestLists, listsAfterWarmUp) << "contexts and pooled states after warm-up";
     };
     testing::internal::CaptureStderr(); // a third of the starts report errors
 
