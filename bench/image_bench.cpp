@@ -61,20 +61,25 @@ const tools::Bytes& imageFile(Format f)
     return file;
 }
 
-// One decode; the decoded byte count, 0 on failure.
-u32 decodeOnce(Format f, void** pixels, CImageReader** keep)
-{
-    const tools::Bytes& file = imageFile(f);
-    CImageReader* reader = createImageReader(file.data(), file.size(), "bench");
-    void* palette = nullptr;
-    if (!reader || !reader->decode(pixels, &palette)) {
-        delete reader;
-        return 0;
+// One decode of the format's file; owns what the reader made.
+struct Decoded {
+    explicit Decoded(Format f)
+    {
+        const tools::Bytes& file = imageFile(f);
+        reader.reset(createImageReader(file.data(), file.size(), "bench"));
+        void* palette = nullptr;
+        if (reader && reader->decode(&pixels, &palette))
+            bytes = reader->pixelBytes();
+        jn::memory::free(palette);
     }
-    jn::memory::free(palette);
-    *keep = reader;
-    return reader->pixelBytes();
-}
+    ~Decoded() { jn::memory::free(pixels); }
+    Decoded(const Decoded&) = delete;
+    Decoded& operator=(const Decoded&) = delete;
+
+    std::unique_ptr<CImageReader> reader;
+    void* pixels = nullptr;
+    u32 bytes = 0; // 0: the decode failed
+};
 
 void BM_Decode(benchmark::State& state)
 {
@@ -82,17 +87,13 @@ void BM_Decode(benchmark::State& state)
     imageFile(f); // made outside the timing
     u64 bytes = 0;
     for (auto _ : state) {
-        void* pixels = nullptr;
-        CImageReader* reader = nullptr;
-        const u32 n = decodeOnce(f, &pixels, &reader);
-        if (!n) {
+        Decoded d(f);
+        if (!d.bytes) {
             state.SkipWithError("decode failed");
             return;
         }
-        benchmark::DoNotOptimize(pixels);
-        bytes += n;
-        jn::memory::free(pixels);
-        delete reader;
+        benchmark::DoNotOptimize(d.pixels);
+        bytes += d.bytes;
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
@@ -143,13 +144,12 @@ void BM_DecodeAndUpload(benchmark::State& state)
     }
     u64 bytes = 0;
     for (auto _ : state) {
-        void* pixels = nullptr;
-        CImageReader* reader = nullptr;
-        const u32 n = decodeOnce(f, &pixels, &reader);
-        if (!n) {
+        Decoded d(f);
+        if (!d.bytes) {
             state.SkipWithError("decode failed");
             return;
         }
+        const CImageReader* reader = d.reader.get();
         D3D10_TEXTURE2D_DESC desc{};
         desc.Width = reader->width;
         desc.Height = reader->height;
@@ -158,17 +158,15 @@ void BM_DecodeAndUpload(benchmark::State& state)
         desc.SampleDesc = {1, 0};
         desc.BindFlags = D3D10_BIND_SHADER_RESOURCE;
         // Block rows hold four pixel rows.
-        const u32 pitch = f == kDds ? u32(reader->width) / 4 * 8 : n / reader->height;
-        const D3D10_SUBRESOURCE_DATA initial{pixels, pitch, 0};
+        const u32 pitch = f == kDds ? u32(reader->width) / 4 * 8 : d.bytes / reader->height;
+        const D3D10_SUBRESOURCE_DATA initial{d.pixels, pitch, 0};
         ID3D10Texture2D* texture = nullptr;
         if (FAILED(device->CreateTexture2D(&desc, &initial, &texture))) {
             state.SkipWithError("upload failed");
             return;
         }
         texture->Release();
-        bytes += n;
-        jn::memory::free(pixels);
-        delete reader;
+        bytes += d.bytes;
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }

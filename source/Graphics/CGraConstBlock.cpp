@@ -8,7 +8,6 @@
 #include "Graphics/CShaderProgram.h"
 #include "Graphics/GraDeviceStates.h"
 #include "Graphics/GraReleaseQueue.h"
-#include "Graphics/Texture/CGraTexture.h"
 #include "Host/d3d10/D3D10Device.h"
 
 #include <cstring>
@@ -163,13 +162,7 @@ bool CGraConstBlock::apply(ID3D10Device* device)
         if (s.filter > 1 || s.address > 2)
             return true; // the constants are bound; this draw samples nothing
         samplers[i] = g_samplerStates[s.filter * 3 + s.address];
-        if (auto* texture = dynamic_cast<CGraTexture*>(s.texture)) {
-            // A palette texture is always drawn with palette row 0.
-            texture->selectPalette(0);
-            views[i] = *texture->getView();
-        } else {
-            views[i] = s.texture ? s.texture->view : nullptr;
-        }
+        views[i] = s.texture ? s.texture->drawView() : nullptr;
     }
     if (n) {
         device->PSSetSamplers(0, n, samplers);

@@ -25,6 +25,8 @@ public:
     virtual void init() = 0;
     // Frees the owned CPU buffers and forgets the data and the target.
     virtual void releaseData();
+    // The view a draw binds for this resource: its own by default.
+    virtual d3d10::ID3D10ShaderResourceView* drawView() { return view; }
 
     // Both are null-safe (a member call on null is not, so they are static too).
     void addRef() { ++refCount; }

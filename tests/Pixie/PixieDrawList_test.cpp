@@ -32,7 +32,7 @@ protected:
     RefPtr<PixieInstance> inst;
 };
 
-struct PartSpec {
+struct PartSetup {
     const char* name; // "" unnamed
     i32 priority;
     u8 regionKind, regionIndex;
@@ -40,7 +40,7 @@ struct PartSpec {
 
 TEST_F(PixieDrawList, PartsSortStablyAndPublishLocatorsAndRegions)
 {
-    const PartSpec specs[] = {
+    const PartSetup setups[] = {
         {"a", 2, 0, 0},
         {"b", 0, 1, 3},
         {"", 2, 2, 15},
@@ -52,11 +52,11 @@ TEST_F(PixieDrawList, PartsSortStablyAndPublishLocatorsAndRegions)
     PixiePartState states[n] = {};
     PixiePartState* list[n];
     for (i32 i = 0; i < n; ++i) {
-        keys[i].regionKind = specs[i].regionKind;
-        keys[i].regionIndex = specs[i].regionIndex;
+        keys[i].regionKind = setups[i].regionKind;
+        keys[i].regionIndex = setups[i].regionIndex;
         states[i].keyframe = &keys[i];
-        states[i].priority = specs[i].priority;
-        states[i].name = makeNameKey(specs[i].name);
+        states[i].priority = setups[i].priority;
+        states[i].name = makeNameKey(setups[i].name);
         states[i].originX = 10.0f * i;
         states[i].originY = -1.0f * i;
         states[i].originDepth = 0.5f;
@@ -85,8 +85,8 @@ TEST_F(PixieDrawList, PartsSortStablyAndPublishLocatorsAndRegions)
     const PixieRegionNode* r = inst->regionHead->next;
     for (i32 want : wantRegions) {
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->regionKind, i8(specs[want].regionKind));
-        EXPECT_EQ(r->regionIndex, i8(specs[want].regionIndex));
+        EXPECT_EQ(r->regionKind, i8(setups[want].regionKind));
+        EXPECT_EQ(r->regionIndex, i8(setups[want].regionIndex));
         EXPECT_EQ(r->originX, states[want].originX);
         EXPECT_EQ(r->corners[7], states[want].region[7]);
         r = r->next;

@@ -3,6 +3,7 @@
 #include "framework/Data/CItemConsumeDataBase.h"
 #include "framework/Data/Language.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Resource/RequestShared.h"
 
 #include <cstring>
 
@@ -47,18 +48,7 @@ void loadStringLists()
             g_stringLists[i]->refs -= 1;
             g_stringLists[i] = nullptr;
         }
-        auto* list = new CItemConsumeDataBase;
-        g_stringLists[i] = list;
-        if (!g_resourceMgr || !g_resourceMgr->request(kStringListFileNames[i], list)) {
-            // No manager, or a live resource of that name took the reference
-            // instead: hold that one when it is a string list, else nothing.
-            CResourceFile* live = g_resourceMgr ? g_resourceMgr->find(kStringListFileNames[i]) : nullptr;
-            auto* table = dynamic_cast<CItemConsumeDataBase*>(live);
-            if (live && !table)
-                live->refs -= 1;
-            delete list;
-            g_stringLists[i] = table;
-        }
+        g_stringLists[i] = requestShared(kStringListFileNames[i], new CItemConsumeDataBase);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/Data/CHoldDataBase.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Resource/RequestShared.h"
 
 CHoldDataBase* g_flagListDB = nullptr;
 
@@ -15,18 +16,7 @@ void loadFlagListDataBase()
         g_flagListDB->refs -= 1;
         g_flagListDB = nullptr;
     }
-    auto* table = new CHoldDataBase;
-    if (g_resourceMgr && g_resourceMgr->request(kFileName, table)) {
-        g_flagListDB = table;
-        return;
-    }
-    // No manager, or a live table of that name took the reference instead.
-    CResourceFile* live = g_resourceMgr ? g_resourceMgr->find(kFileName) : nullptr;
-    auto* held = dynamic_cast<CHoldDataBase*>(live);
-    if (live && !held)
-        live->refs -= 1;
-    delete table;
-    g_flagListDB = held;
+    g_flagListDB = requestShared(kFileName, new CHoldDataBase);
 }
 
 bool flagListDataBaseLoaded() { return g_flagListDB && g_flagListDB->loaded; }

@@ -3,6 +3,7 @@
 #include "Core/File/CFileHandle.h"
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Resource/RequestShared.h"
 #include "framework/ScriptMgr/CScriptApiModule.h"
 #include "framework/ScriptMgr/CScriptResource.h"
 #include "framework/ScriptMgr/ScriptApiHooks.h"
@@ -44,15 +45,7 @@ void CScriptMgr::requestScriptFile()
     }
     if (!g_resourceMgr)
         return;
-    auto* resource = new CScriptResource;
-    if (g_resourceMgr->request(kBundleName, resource)) {
-        scriptResource = resource;
-        return;
-    }
-    // A live bundle resource took the reference instead; the new object was
-    // not registered, so it is ours to delete, and the live one is the bundle.
-    delete resource;
-    scriptResource = static_cast<CScriptResource*>(g_resourceMgr->find(kBundleName));
+    scriptResource = requestShared(kBundleName, new CScriptResource);
 }
 
 void CScriptMgr::resetCurrentObject(CharacterRef character)

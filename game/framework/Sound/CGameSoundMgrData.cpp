@@ -11,6 +11,7 @@
 #include "Core/Pack/CMemPack.h"
 #include "Sound/win/CSndMgrWin.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Resource/RequestShared.h"
 #include "framework/Sound/MusicScramble.h"
 #include "framework/Sound/SoundPreload.h"
 
@@ -54,17 +55,7 @@ void CGameSoundMgr::loadSePack(const char* path)
         g_fileMgr->setPack(sePack.get(), 0);
     }
     releaseSoundTable();
-    auto* table = new CSoundDataBase;
-    if (g_resourceMgr && g_resourceMgr->request(CSoundDataBase::kFileName, table)) {
-        soundTable = table;
-        return;
-    }
-    // A live table of that name took the reference instead.
-    delete table;
-    CResourceFile* live = g_resourceMgr ? g_resourceMgr->find(CSoundDataBase::kFileName) : nullptr;
-    soundTable = dynamic_cast<CSoundDataBase*>(live);
-    if (live && !soundTable)
-        live->refs -= 1;
+    soundTable = requestShared(CSoundDataBase::kFileName, new CSoundDataBase);
 }
 
 bool CGameSoundMgr::isReady()

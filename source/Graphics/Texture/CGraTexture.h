@@ -38,6 +38,12 @@ public:
     // The view to bind: its own, or the selected palette row's copy. For a
     // texture over a render target, the target's current device texture.
     d3d10::ID3D10ShaderResourceView** getView();
+    // Draws always use palette row 0.
+    d3d10::ID3D10ShaderResourceView* drawView() override
+    {
+        selectPalette(0);
+        return *getView();
+    }
 
     // Bytes the CPU pixels span (what the device was given).
     u32 computedSize() const { return m_computedSize; }

@@ -9,20 +9,20 @@ namespace dxgi {
 namespace {
 
 std::mutex g_mutex;
-std::optional<std::vector<AdapterSpec>> g_override;
+std::optional<std::vector<AdapterInfo>> g_override;
 
 std::vector<DXGI_MODE_DESC> fixedModes()
 {
     return {test::mode(1920, 1080, 60, 1), test::mode(1280, 720, 60, 1), test::mode(960, 544, 60, 1)};
 }
 
-std::vector<AdapterSpec> fromVideoDriver()
+std::vector<AdapterInfo> fromVideoDriver()
 {
     // The window layer keeps the monitors current (with its fixed list where
     // the driver offers no mode); every rate it knows is a whole number of Hz.
-    AdapterSpec adapter{"OpenGL", {}};
+    AdapterInfo adapter{"OpenGL", {}};
     for (const host::DisplayInfo& d : host::displays()) {
-        OutputSpec out{d.deviceName, d.bounds, {}};
+        OutputInfo out{d.deviceName, d.bounds, {}};
         for (const host::DisplayMode& m : d.modes)
             if (m.width > 0 && m.height > 0)
                 out.modes.push_back(test::mode(UINT(m.width), UINT(m.height), UINT(m.refreshHz > 0 ? m.refreshHz : 60), 1));
@@ -31,13 +31,13 @@ std::vector<AdapterSpec> fromVideoDriver()
         adapter.outputs.push_back(std::move(out));
     }
     if (adapter.outputs.empty())
-        adapter.outputs.push_back(OutputSpec{"display", {0, 0, 1920, 1080}, fixedModes()});
+        adapter.outputs.push_back(OutputInfo{"display", {0, 0, 1920, 1080}, fixedModes()});
     return {adapter};
 }
 
 } // namespace
 
-std::vector<AdapterSpec> currentAdapters()
+std::vector<AdapterInfo> currentAdapters()
 {
     {
         std::lock_guard lock(g_mutex);
@@ -49,7 +49,7 @@ std::vector<AdapterSpec> currentAdapters()
 
 namespace test {
 
-void setAdapters(std::vector<AdapterSpec> adapters)
+void setAdapters(std::vector<AdapterInfo> adapters)
 {
     std::lock_guard lock(g_mutex);
     g_override = std::move(adapters);

@@ -10,23 +10,23 @@
 
 namespace dxgi {
 
-struct OutputSpec {
+struct OutputInfo {
     std::string name;
     win32::RECT desktop{};
     std::vector<DXGI_MODE_DESC> modes;
 };
 
-struct AdapterSpec {
+struct AdapterInfo {
     std::string description;
-    std::vector<OutputSpec> outputs;
+    std::vector<OutputInfo> outputs;
 };
 
-std::vector<AdapterSpec> currentAdapters();
+std::vector<AdapterInfo> currentAdapters();
 
 } // namespace dxgi
 
 namespace dxgi::test {
-void setAdapters(std::vector<AdapterSpec> adapters);
+void setAdapters(std::vector<AdapterInfo> adapters);
 // Back to the displays of the video driver.
 void clearAdapters();
 // A mode record of the given size and rate.

@@ -9,16 +9,16 @@ class IDXGIOutput;
 
 class IDXGIAdapter final : public IDXGIObject {
 public:
-    IDXGIAdapter(IUnknown* factory, AdapterSpec info) : IDXGIObject(factory), m_info(std::move(info)) {}
+    IDXGIAdapter(IUnknown* factory, AdapterInfo info) : IDXGIObject(factory), m_info(std::move(info)) {}
     HRESULT EnumOutputs(UINT index, IDXGIOutput** out);
     HRESULT GetDesc(DXGI_ADAPTER_DESC* out);
-    const AdapterSpec& info() const { return m_info; }
+    const AdapterInfo& info() const { return m_info; }
 
 protected:
     bool offers(REFIID iid) const override { return iid == IID::IDXGIAdapter || IUnknown::offers(iid); }
 
 private:
-    AdapterSpec m_info;
+    AdapterInfo m_info;
 };
 
 } // namespace dxgi

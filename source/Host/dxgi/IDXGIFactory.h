@@ -22,7 +22,7 @@ protected:
     bool offers(REFIID iid) const override { return iid == IID::IDXGIFactory || IUnknown::offers(iid); }
 
 private:
-    std::vector<AdapterSpec> m_adapters;
+    std::vector<AdapterInfo> m_adapters;
     UINT m_associationFlags = 0;
 };
 
