@@ -1,5 +1,6 @@
 #include "Graphics/Texture/CGraTextureMgr.h"
 
+#include "Core/Memory/juniper/base/jnLog.h"
 #include "Core/Memory/juniper/jnMemory.h"
 #include "Graphics/CDeferredReleaseTask.h"
 #include "Graphics/CGraMgrWin.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 CGraTextureMgr* g_textureMgr = nullptr;
 
@@ -140,6 +142,17 @@ void CGraTextureMgr::createTextureFromImage(RefPtr<CGraResource>* out, const voi
     if (!reader->decode(&pixels, &palette)) {
         jn::memory::free(pixels);
         jn::memory::free(palette);
+        return;
+    }
+    // Without a palette the pixels reach the screen only through a device
+    // format: with none, no texture could ever show them, and a code such as
+    // -1 would make the texture size the pixels by bits the image does not have.
+    if (!palette && texture_format::deviceFormat(reader->formatCode) == dxgi::DXGI_FORMAT_UNKNOWN) {
+        char why[96];
+        std::snprintf(why, sizeof why, ": format code 0x%X has no device format and the image no palette",
+            reader->formatCode);
+        JN_LOG(2, std::string(name ? name : "(texture)") + why);
+        jn::memory::free(pixels);
         return;
     }
     createTexture(out, pixels, palette, palette ? reader->paletteCount : 0, reader->width, reader->height,
