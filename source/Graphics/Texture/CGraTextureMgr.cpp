@@ -49,7 +49,13 @@ u32 imageDataSize(const CImageReader& reader)
 {
     if (reader.dataSize)
         return reader.dataSize;
-    return static_cast<u32>(static_cast<u64>(reader.bitsPerPixel) * reader.height * reader.width / 8);
+    // The texture holds texels of its format code's size: IMQ images of 9 to
+    // 15 bits keep 16-bit units, of 17 to 31 bits 32-bit ones, and sizing them
+    // by their own bits would leave their last rows blank.
+    u64 bits = reader.bitsPerPixel;
+    if (texture_format::deviceFormat(reader.formatCode) != dxgi::DXGI_FORMAT_UNKNOWN)
+        bits = static_cast<u8>(texture_format::bitsOf(reader.formatCode));
+    return static_cast<u32>(bits * reader.height * reader.width / 8);
 }
 
 CGraTextureMgr::CGraTextureMgr() : m_objects(new CGraTexture[kObjects])

@@ -211,3 +211,25 @@ TEST_F(TexturePool, ImagesWithNeitherDeviceFormatNorPaletteMakeNoTexture)
         EXPECT_EQ(bool(t), c.made);
     }
 }
+
+TEST_F(TexturePool, ImqImagesOfOddBitsKeepTheirLastRows)
+{
+    // Texels of 9 to 15 bits are 16-bit units, of 17 to 31 bits 32-bit ones:
+    // the texture takes all of them, not the image's bits' worth.
+    for (u8 bpp : {12, 15, 16, 24, 32}) {
+        SCOPED_TRACE(int(bpp));
+        tools::ImqImage imq;
+        imq.bpp = bpp;
+        imq.stride = 16;
+        imq.rows = 4;
+        imq.stored = true;
+        for (int i = 0; i < 64; ++i)
+            imq.pixels.push_back(u8(i + 1));
+        const tools::Bytes file = tools::writeImq(imq);
+        RefPtr<CGraResource> t;
+        g_textureMgr->createTextureFromImage(&t, file.data(), file.size(), "imq");
+        ASSERT_TRUE(t);
+        const u8* px = static_cast<const u8*>(t->pixels);
+        EXPECT_EQ(std::vector<u8>(px, px + 64), imq.pixels);
+    }
+}
