@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiGameData.h"
 
-void CScriptApiGameData::registerFunctions() {}
+#include "script_api/TrophyFunctions.h"
+
+void CScriptApiGameData::registerFunctions() { appendScriptFunctions(trophyFunctions()); }

@@ -1,0 +1,209 @@
+#include "ScriptApiRows.h"
+#include "UnregisteredFunctions.h"
+
+#include "Host/host/AtomicFile.h"
+#include "framework/GameData/CGameData.h"
+#include "script_api/GameDataFunctions.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace scriptapitest;
+
+namespace {
+
+std::vector<u8> readSaveFile()
+{
+    std::ifstream in(CGameData::kSavePath, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<u8> expectedFile()
+{
+    std::vector<u8> image = g_gameData->buildImage();
+    invertSaveImage(image.data());
+    return image;
+}
+
+// Posts the request, then polls for its end once a frame as scripts do, the
+// game data stepping its request between frames as the play state does.
+// Reports the frames waited, a second confirmation and the result.
+constexpr const char* kPollToEnd =
+    "local frames = 0\n"
+    "while VwGameDataSaveLoadConfirm() == 0 do frames = frames + 1 Yield() end\n"
+    "TestReport(frames, VwGameDataSaveLoadConfirm(), VwGameDataGetSaveLoadResult())";
+
+i32 fixedGroup = 2;
+i32 groupSource() { return fixedGroup; }
+
+class GameDataFunctions : public ::testing::Test {
+protected:
+    void SetUp() override { addUnregisteredFunctions(gameDataFunctions()); }
+    void TearDown() override { g_playerVariantSource = nullptr; }
+
+    const std::vector<Report>& runSaving(const std::string& lua, const std::function<void(int)>& alsoBetween = {})
+    {
+        return world.run(lua, 10, [&](int frame) {
+            g_gameData->processSaveRequest();
+            if (alsoBetween)
+                alsoBetween(frame);
+        });
+    }
+
+    // A save carried out at once, for rows that need a file in place.
+    void saveNow()
+    {
+        world.run("VwGameDataSave()");
+        g_gameData->processSaveRequest();
+        g_gameData->processSaveRequest();
+        ASSERT_EQ(g_gameData->request, CGameData::kFinished);
+    }
+
+    vwtest::TempDir dir{true};
+    ScriptApiHarness world;
+};
+
+} // namespace
+
+TEST_F(GameDataFunctions, FlagsTakeTheValueFirstAndOnlyIdsOfTheStore)
+{
+    CFlagBlock& flags = *g_gameData->flags;
+    flags.bytes()[7] = 9;
+    flags.bytes()[10] = 5;
+    const std::vector<Report>& reports = world.run(
+        "VwGameDataSetFlag(1, 44999) VwGameDataSetFlag(1, 45000) VwGameDataSetFlag(1, -1)\n"
+        "VwGameDataSetFlag(0.25, 100) VwGameDataSetFlag(1, 101) VwGameDataSetFlag(-3, 101)"
+        " VwGameDataSetFlag(1, 102) VwGameDataSetFlag(0, 102) VwGameDataSetFlag(1, 103) VwGameDataSetFlag(nil, 103)\n"
+        "VwGameDataSetFlag(10, 1)\n"
+        "TestReport(VwGameDataGetFlag(44999), VwGameDataGetFlag(45000), VwGameDataGetFlag(-1), VwGameDataGetFlag(7),"
+        " VwGameDataGetFlag(100), VwGameDataGetFlag(101), VwGameDataGetFlag(102), VwGameDataGetFlag(103),"
+        " VwGameDataGetFlag(1), VwGameDataGetFlag(10), VwGameDataGetFlag('7'), VwGameDataGetFlag(3e9))");
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0],
+                 {num(1), num(0), num(0), num(9), num(1), num(0), num(0), num(0), num(1), num(5), num(9), num(0)});
+    EXPECT_EQ(flags.get(0), 0);
+}
+
+TEST_F(GameDataFunctions, SectionsSetTheIdsOfTheStoreInTheirRange)
+{
+    CFlagBlock& flags = *g_gameData->flags;
+    world.run("VwGameDataSectionSetFlag(1, 44998, 45003) VwGameDataSectionSetFlag(1, 5, 4)"
+              " VwGameDataSectionSetFlag(0.5, -3, 1)");
+    EXPECT_EQ(flags.get(44997), 0);
+    EXPECT_EQ(flags.get(44998), 1);
+    EXPECT_EQ(flags.get(44999), 1);
+    EXPECT_EQ(flags.get(4), 0);
+    EXPECT_EQ(flags.get(5), 0);
+    EXPECT_EQ(flags.get(0), 1);
+    EXPECT_EQ(flags.get(1), 1);
+    EXPECT_EQ(flags.get(2), 0);
+
+    // The whole 32-bit range is the whole store, set and cleared at once.
+    world.run("VwGameDataSectionSetFlag(1, -2^31, 2^31 - 1)");
+    for (i32 f : {0, 20000, 44999})
+        EXPECT_EQ(flags.get(f), 1) << f;
+    world.run("VwGameDataSectionSetFlag(-1, -2^31, 2^31 - 1)");
+    for (i32 f : {0, 20000, 44999})
+        EXPECT_EQ(flags.get(f), 0) << f;
+}
+
+TEST_F(GameDataFunctions, ControlTypeIsTheProtagonistPlayed)
+{
+    const std::vector<Report>& none = world.run("TestReport(VwGameDataGetControlType())");
+    ASSERT_EQ(none.size(), 1u);
+    expectReport(none[0], {num(2)});
+    g_playerVariantSource = &groupSource;
+    for (i32 group : {1, 2}) {
+        fixedGroup = group;
+        const std::vector<Report>& reports = world.run("TestReport(VwGameDataGetControlType(5))");
+        ASSERT_EQ(reports.size(), 1u);
+        expectReport(reports[0], {num(group)});
+    }
+}
+
+TEST_F(GameDataFunctions, ASaveIsConfirmedOnceAfterItsCheckFrameAndWritesTheImage)
+{
+    g_gameData->flags->set(39999, 1);
+    const std::vector<Report>& reports = runSaving(std::string("VwGameDataSave()\n") + kPollToEnd);
+    ASSERT_TRUE(world.finished());
+    ASSERT_EQ(reports.size(), 1u);
+    // Frame 1 writes, frame 2 checks: the script sees the end on its third frame.
+    expectReport(reports[0], {num(2), num(0), num(1)});
+    EXPECT_EQ(g_gameData->request, CGameData::kIdle);
+    EXPECT_EQ(readSaveFile(), expectedFile());
+    EXPECT_EQ(g_gameData->exists, 1);
+}
+
+TEST_F(GameDataFunctions, AFailedWriteReadsAsFailureAndKeepsTheOldFile)
+{
+    saveNow();
+    const std::vector<u8> old = readSaveFile();
+    ASSERT_EQ(old.size(), CGameData::kSaveSize);
+
+    g_gameData->flags->set(12, 1);
+    host::test::failNextAtomicWrites(1);
+    const std::vector<Report>& reports = runSaving(std::string("VwGameDataSave()\n") + kPollToEnd);
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], {num(2), num(0), num(7)});
+    EXPECT_EQ(readSaveFile(), old);
+}
+
+TEST_F(GameDataFunctions, ASecondSaveDuringTheCheckWritesTheLaterStateWhole)
+{
+    // The second save comes after the first has written and before its check.
+    const std::vector<Report>& reports = runSaving(
+        std::string("VwGameDataSetFlag(1, 3) VwGameDataSave() Yield()\n"
+                    "VwGameDataSetFlag(1, 4) VwGameDataSave()\n")
+        + kPollToEnd);
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], {num(2), num(0), num(1)});
+    EXPECT_EQ(g_gameData->flags->get(4), 1);
+    EXPECT_EQ(readSaveFile(), expectedFile());
+}
+
+TEST_F(GameDataFunctions, ADeleteRemovesTheFileAndReadsAsFailure)
+{
+    saveNow();
+    ASSERT_TRUE(std::filesystem::exists(CGameData::kSavePath));
+    const std::vector<Report>& reports = runSaving(std::string("VwGameDataDelete()\n") + kPollToEnd);
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], {num(1), num(0), num(7)});
+    EXPECT_FALSE(std::filesystem::exists(CGameData::kSavePath));
+    EXPECT_EQ(g_gameData->exists, 0);
+}
+
+TEST_F(GameDataFunctions, FlagsPastTheSavedOnesLiveThroughALoad)
+{
+    world.run("VwGameDataSetFlag(1, 39999) VwGameDataSetFlag(1, 40000)");
+    saveNow();
+    world.run("VwGameDataSetFlag(0, 39999) VwGameDataSetFlag(0, 40000) VwGameDataSetFlag(1, 44999)");
+    g_gameData->request = CGameData::kLoad;
+    g_gameData->processSaveRequest();
+    const std::vector<Report>& reports =
+        world.run("TestReport(VwGameDataSaveLoadConfirm(), VwGameDataGetSaveLoadResult(), VwGameDataGetFlag(39999),"
+                  " VwGameDataGetFlag(40000), VwGameDataGetFlag(44999))");
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], {num(1), num(1), num(1), num(0), num(1)});
+}
+
+TEST_F(GameDataFunctions, SystemFunctionsAndNoGameData)
+{
+    const std::vector<Report>& reports =
+        world.run("TestReport(VwGameDataSystemMessageConfirm(0, 'x'), VwGameDataDispNoSpaceMessage(1, 2),"
+                  " VwGameDataSaveLoadConfirm(), VwGameDataGetSaveLoadResult())");
+    ASSERT_EQ(reports.size(), 1u);
+    // The do-nothing function leaves no value: Lua fills its place with nil.
+    expectReport(reports[0], {num(1), nil(), num(0), num(7)});
+
+    delete g_gameData;
+    g_gameData = nullptr;
+    const std::vector<Report>& without =
+        world.run("VwGameDataSetFlag(1, 1) VwGameDataSectionSetFlag(1, 0, 9) VwGameDataSave() VwGameDataDelete()\n"
+                  "TestReport(VwGameDataGetFlag(1), VwGameDataSaveLoadConfirm(), VwGameDataGetSaveLoadResult())");
+    ASSERT_EQ(without.size(), 1u);
+    expectReport(without[0], {num(0), num(0), num(7)});
+}
