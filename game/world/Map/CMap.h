@@ -14,6 +14,7 @@
 #include "Core/File/RefPtr.h"
 #include "Core/Types.h"
 #include "world/Map/DarknessFilter.h"
+#include "world/Map/HitResult.h"
 #include "world/Map/MapCamera.h"
 #include "world/Map/MapJizoPoint.h"
 #include "world/Map/MapLightGrid.h"
@@ -27,7 +28,9 @@
 #include <string>
 #include <vector>
 
+class CGraResource;
 struct MapBlock;
+struct MapHitCell;
 struct MapImageEntry;
 struct MapIndexEntry;
 struct MapObjectRecord;
@@ -70,13 +73,52 @@ public:
     // Running, and no block or image read waiting.
     bool isLoaded() const { return loadState == kMapRunning && loadRequests.empty(); }
 
-    // Block streaming and bank images.
+    // Block streaming and bank images: the blocks near the camera are read,
+    // those far from it given up, when the camera's centre block changes (or
+    // always with `force`); `small` uses the small windows.
+    void streamBlocks(bool force, bool small);
+    void loadBlock(i32 x, i32 y);
     void unloadBlock(i32 x, i32 y);
+    // The ready block's texture with a reference added; empty otherwise.
+    RefPtr<CGraResource> getBlockTexture(i32 x, i32 y);
+    void pushLoadRequest(const MapLoadRequest& request);
+    void removeLoadRequests(const MapLoadRequest& request);
+    // One pass each: at most one read is started per pass.
     void processLoadRequests();
     void processDeferredReleases();
-    // Placements.
+
+    // The camera's position offset while it is enabled, else 0.
+    f32 getCameraOffsetX() const;
+    f32 getCameraOffsetY() const;
+
+    // Placements: the passes over a window in map pixels.
+    void updateObjectPlacements(i32 x, i32 y, i32 w, i32 h);
+    void updatePlacementSets(i32 x, i32 y, i32 w, i32 h);
+    void updateItemPlacements(i32 x, i32 y, i32 w, i32 h);
+    void updateSetItems(i32 x, i32 y, i32 w, i32 h);
     void chooseRandomVariants();
+
+    // Hit data. Points outside the grid, before the origin, not finite or
+    // beyond +-2^30 lie in no block.
+    bool isHit(f32 x, f32 y) const;
+    i32 getSurfaceType(f32 x, f32 y) const;
+    bool checkHitLine(f32 x1, f32 y1, f32 x2, f32 y2, f32 radius, i32 moverClass, HitResult& result);
+    bool isHitLineEnds(f32 x1, f32 y1, f32 x2, f32 y2, f32 radius, i32 moverClass, HitResult& result) const;
+    bool isHitLineLong(f32 x1, f32 y1, f32 x2, f32 y2) const;
+    bool isHitSightLine(f32 x1, f32 y1, f32 x2, f32 y2) const;
+    void buildLightGrid(i32 bx, i32 by);
+
+    // Drawing and sprites.
+    void updateSprites(i32 wx, i32 wy, i32 ww, i32 wh);
+    void drawBlocks();
+    void drawMapObjects();
+
     // Darkness filters.
+    void setDarknessFilter(i32 id, i32 variant, f32 x, f32 y, i32 rotation, i32 param);
+    void deleteDarknessFilter(i32 id, i32 variant);
+    void fadeDarknessFilter(i32 id, i32 variant, i32 alpha, i32 frames);
+    void stepDarknessFilters();
+    void drawDarknessFilters();
     void clearDarknessFilters();
 
     char fileName[kNameSize] = {};
@@ -123,6 +165,24 @@ public:
     i32 darknessFilterCount = 0;
 
 private:
+    // Streaming.
+    MapBlock* residentBlock(i32 x, i32 y) const;
+    bool inGrid(i64 x, i64 y) const { return x >= 0 && y >= 0 && u64(x) < header.width && u64(y) < header.height; }
+    void deleteBlock(i32 key);
+    // One request; false when the pass ends with it. `drop` says it leaves the list.
+    bool processBlockRequest(const MapLoadRequest& request, bool& drop);
+    bool processImageRequest(const MapLoadRequest& request, bool& drop);
+    void deleteImage(MapImageEntry* entry);
+    // A buffer for a read or a decode, or null (logged once per map).
+    u8* allocReadBuffer(u64 size);
+
+    // Hit data: the walls of the block under a point, for the line tests.
+    bool wallsAt(f32 x, f32 y, const MapWallSegment*& first, u32& count) const;
+    const MapHitCell* cellAt(f32 x, f32 y, i32& dx, i32& dy) const;
+    bool segmentActive(const MapWallSegment& s) const;
+
+    void removeDarknessFilter(i32 slot);
+
     // The loader's steps; each returns true when the next state runs in the
     // same call.
     bool stepReadWalls();
@@ -152,4 +212,13 @@ private:
     // The path asked for, for messages (fileName stays empty when it did not fit).
     std::string m_requestedPath;
     bool m_refused = false;
+    bool m_allocFailureLogged = false;
 };
+
+// Whether the map manager draws scroll layers (the blocks then leave out
+// what is missing and blend). Set by the map manager; null reads as no.
+extern bool (*g_mapScrollUse)();
+
+// What the placement passes were given, for tests of the windows streaming
+// hands them (pass 0 objects, 1 sets, 2 items, 3 set items); null normally.
+extern void (*g_mapPlacementPassObserver)(i32 pass, i32 x, i32 y, i32 w, i32 h);

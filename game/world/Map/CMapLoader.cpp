@@ -213,10 +213,16 @@ void CMap::stepUnloading()
         for (i32 x = 0; x < i32(header.width); ++x)
             unloadBlock(x, y);
     for (auto& [id, entry] : images) {
-        if (entry->state == MapImageEntry::kReady)
+        if (entry->state == MapImageEntry::kReady) {
+            deferredImageReleases.remove(entry);
             delete entry;
-        else
+        } else {
+            // Its sprites are gone with the lists: one release, once its
+            // read has ended, deletes it.
+            deferredImageReleases.remove(entry);
+            entry->refs = 1;
             deferredImageReleases.push_back(entry);
+        }
     }
     images.clear();
     clearLists();

@@ -2,7 +2,7 @@
 // Area files written into a private gamedata/ and read by a real file
 // manager without its checker thread: a frame is one drain of the rings and
 // one loader step, and a barrier on ring 0 holds the map's reads on ring 2
-// for as long as a test wants. Message boxes are captured.
+// for as long as a test wants. AreaTest captures message boxes too.
 
 #include "Core/File/FileMgrFixture.h"
 #include "Host/win32/MessageBox.h"
@@ -20,27 +20,25 @@
 
 namespace areatest {
 
-class AreaTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// The files: a private gamedata/, a manual file manager, a continued game
+// (the map's constructor opens nothing; each test chooses its area).
+class AreaFiles {
+public:
+    AreaFiles()
     {
-        host::test::setMessageBoxHandler([this](const host::test::MessageBoxCall& call) {
-            messages.push_back(call.text);
-            return win32::IDOK;
-        });
         dir.write("gamedata/holder.bin", std::string(16, 'h'));
-        // A continued game: the constructor opens nothing, the test chooses.
         g_gameData = new CGameData;
         g_gameData->exists = 1;
     }
-    void TearDown() override
+    ~AreaFiles()
     {
         releaseReads();
         delete g_gameData;
         g_gameData = nullptr;
         g_language = 0;
-        host::test::setMessageBoxHandler(nullptr);
     }
+    AreaFiles(const AreaFiles&) = delete;
+    AreaFiles& operator=(const AreaFiles&) = delete;
 
     void writeArea(const std::string& name, const tools::AreaDescription& area, tools::AreaLayout* layout = nullptr)
     {
@@ -52,7 +50,7 @@ protected:
         dir.write("gamedata/" + name, bytes.data(), bytes.size());
     }
 
-    // A map that opens `name` (the constructor's town.vlwk is given up first).
+    // A map that opens `name`.
     std::unique_ptr<CMap> open(const char* name)
     {
         auto map = std::make_unique<CMap>();
@@ -95,9 +93,22 @@ protected:
 
     vwtest::TempDir dir{true};
     vwtest::ManualFileMgr files{64};
-    std::vector<std::string> messages;
     RefPtr<CFileHandle> holder;
     u8 holderByte = 0;
+};
+
+class AreaTest : public ::testing::Test, public AreaFiles {
+protected:
+    void SetUp() override
+    {
+        host::test::setMessageBoxHandler([this](const host::test::MessageBoxCall& call) {
+            messages.push_back(call.text);
+            return win32::IDOK;
+        });
+    }
+    void TearDown() override { host::test::setMessageBoxHandler(nullptr); }
+
+    std::vector<std::string> messages;
 };
 
 // An object record of a kind and resource at a position.
