@@ -2,6 +2,7 @@
 
 #include "framework/WorldInterface/WorldServices.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 
 CWorldAdapter& CWorldAdapter::instance()
@@ -78,5 +79,5 @@ std::weak_ptr<CMap> CWorldAdapter::getMap()
     return m_mapHolder ? m_mapHolder->getMap() : std::weak_ptr<CMap>();
 }
 
-// The map's camera filter colour once the map carries one.
-u32 CWorldAdapter::darknessColour(const CMap&) { return 0; }
+// The scene darkens by the camera's filter colour as the area file stores it.
+u32 CWorldAdapter::darknessColour(const CMap& map) { return map.camera.filterColor; }
