@@ -219,3 +219,26 @@ TEST_F(DrawText, ItemNamesComeFromTheItemTable)
     g_language = 2;
     expectRun("TestReport(VwDrawGetItemName(3001))", {nil()});
 }
+
+// Positions at the ends of the 32-bit range and scales of NaN, infinity or
+// 1e30 lay out saturated (NaN as 0) rather than converting out of range.
+TEST_F(DrawText, ExtremeSizesAndPositionsFromScriptsLayOutSaturated)
+{
+    expectRun("local a = VwDrawPutTextSimple(0, 2147483647, 100, 0, -1, 1, 'far')\n"
+              "local b = VwDrawPutTextSimple(0, 10, 10, 0, -1, 1, 'nan')  VwDrawSetTextSize(b, 0/0)\n"
+              "local c = VwDrawPutTextCenter(1, -2147483647, 0, -1, 1, 'low')  VwDrawSetTextSize(c, 1/0)\n"
+              "local d = VwDrawPutTextSimple(0, 10, 10, 0, -1, 1, 'huge')  VwDrawSetTextSize(d, -1e30)\n"
+              "local q = VwDrawPutQuestionSimple(0, 2147483647, -2147483647, 0, 2, 'yes', 'no')\n"
+              "for i = 1, 5 do Yield() end\n"
+              "TestReport(a, b, c, d, q)",
+              {num(0), num(1), num(2), num(3), num(0)}, 10);
+    windows.draw();
+    ASSERT_EQ(windows.textWindows.size(), 4u);
+    constexpr i32 kMax = 2147483647;
+    EXPECT_EQ(windows.textWindows[0].glyphRecords[0].x, kMax);
+    EXPECT_EQ(windows.textWindows[1].glyphRecords[0].x, 0);
+    EXPECT_EQ(windows.textWindows[1].glyphRecords[0].height, 0);
+    EXPECT_EQ(windows.textWindows[3].glyphRecords[0].width, -kMax - 1);
+    ASSERT_EQ(windows.questionWindows.size(), 1u);
+    EXPECT_EQ(windows.questionWindows[0].glyphRecords[0].x, kMax);
+}
