@@ -46,7 +46,7 @@ TEST(DrawQuestion, CursorMovesWrapAndLockTheRepeatOnlyOnLandingAtAnEnd)
                          Case{"right from a cursor set out of range", kActionRight, false, 7, 0, false}}) {
         SCOPED_TRACE(c.what);
         ScriptApiHarness world;
-        const std::vector<Report>& reports = world.run(withCursor(c.from), 2, [&](int frame) {
+        expectOneReport(world, withCursor(c.from), {num(0), num(0), num(c.to)}, 2, [&](int frame) {
             if (frame != 1)
                 return;
             if (c.stick)
@@ -54,8 +54,6 @@ TEST(DrawQuestion, CursorMovesWrapAndLockTheRepeatOnlyOnLandingAtAnEnd)
             else
                 world.pressKeyOf(c.action);
         });
-        ASSERT_EQ(reports.size(), 1u);
-        expectReport(reports[0], {num(0), num(0), num(c.to)});
         EXPECT_EQ(g_padState.repeatLocked != 0, c.locked);
         EXPECT_EQ(world.playing(kSeSelect), 1);
     }
@@ -75,12 +73,10 @@ TEST(DrawQuestion, DecideReportsAtOnceAndSoundsByTheChoice)
         SCOPED_TRACE(c.what);
         ScriptApiHarness world;
         g_gameData->flags->set(21, c.silentFlag ? 1 : 0);
-        const std::vector<Report>& reports = world.run(withCursor(c.cursor), 2, [&](int frame) {
+        expectOneReport(world, withCursor(c.cursor), {num(1), num(c.cursor), num(c.cursor)}, 2, [&](int frame) {
             if (frame == 1)
                 world.holdPadBinding(kActionDecide);
         });
-        ASSERT_EQ(reports.size(), 1u);
-        expectReport(reports[0], {num(1), num(c.cursor), num(c.cursor)});
         EXPECT_EQ(world.playing(kSeOkMain), c.okMain);
         EXPECT_EQ(world.playing(kSeCancel), c.cancel);
         // The press is consumed for the rest of the frame.
@@ -107,12 +103,11 @@ TEST(DrawQuestion, CancelReportsTheLastOptionOnceTheWindowHasEnded)
             "local n, d, v = 0, 0, 0\n"
             "while d == 0 and n < 30 do Yield()  n = n + 1  d, v = VwDrawUpdateQuestion(q) end\n"
             "TestReport(d0, v0, n, d, v, VwDrawIsQustionEnd(q))";
-        const std::vector<Report>& reports = world.run(lua, 40, [&](int frame) {
+        const std::vector<Expected> expected = {num(0), num(0), num(c.updatesUntilEnded), num(1), num(2), num(1)};
+        expectOneReport(world, lua, expected, 40, [&](int frame) {
             if (frame == 1)
                 world.pressKeyOf(kActionCancel);
         });
-        ASSERT_EQ(reports.size(), 1u);
-        expectReport(reports[0], {num(0), num(0), num(c.updatesUntilEnded), num(1), num(2), num(1)});
         EXPECT_EQ(world.playing(kSeCancel), 1);
     }
 }
@@ -125,7 +120,7 @@ TEST(DrawQuestion, AClickOnAnOptionChoosesItAndReportsItTwice)
                             "local d0, v0 = VwDrawUpdateQuestion(q)\n"
                             "Yield()\n"
                             "TestReport(d0, v0, VwDrawUpdateQuestion(q))";
-    const std::vector<Report>& reports = world.run(lua, 3, [&](int frame) {
+    expectOneReport(world, lua, {num(0), num(1), num(1), num(1)}, 3, [&](int frame) {
         if (frame != 1)
             return;
         // Option 1 is the rightmost: its right edge is the window's x.
@@ -133,8 +128,6 @@ TEST(DrawQuestion, AClickOnAnOptionChoosesItAndReportsItTwice)
         const i32 width = w.getQuestionLineWidth(0, 1);
         world.setMouse(w.getQuestionX(0) - width / 2, w.getQuestionY(0) + w.getQuestionLineHeight(0) / 2, true);
     });
-    ASSERT_EQ(reports.size(), 1u);
-    expectReport(reports[0], {num(0), num(1), num(1), num(1)});
     EXPECT_EQ(world.playing(kSeSelect), 1);
     EXPECT_EQ(world.playing(kSeCancel), 1);
 }
@@ -147,11 +140,9 @@ TEST(DrawQuestion, ARightClickWithoutMovingCancels)
                             "local d0, v0 = VwDrawUpdateQuestion(q)\n"
                             "Yield()\n"
                             "TestReport(d0, v0, VwDrawUpdateQuestion(q))";
-    const std::vector<Report>& reports = world.run(lua, 4, [&](int frame) {
+    expectOneReport(world, lua, {num(0), num(0), num(1), num(1)}, 4, [&](int frame) {
         world.setMouse(10, 10, false, frame == 2);
     });
-    ASSERT_EQ(reports.size(), 1u);
-    expectReport(reports[0], {num(0), num(0), num(1), num(1)});
 }
 
 TEST(DrawQuestion, OnlyTheAnimatedPutClearsTheHatDirectionsEvenWithoutOptions)
@@ -165,9 +156,8 @@ TEST(DrawQuestion, OnlyTheAnimatedPutClearsTheHatDirectionsEvenWithoutOptions)
         ScriptApiHarness world;
         const std::string lua = std::string("local q = ") + c.put + "(0, 400, 300, 0, 0, 'a')\n"
             "TestReport(q, VwPadIsPress(VW_INPUT_LEFT), VwDrawIsQuestionCursorMode(0))";
-        const std::vector<Report>& reports = world.run(lua, 1, [&](int) { world.holdPadBinding(kActionLeft); });
-        ASSERT_EQ(reports.size(), 1u);
-        expectReport(reports[0], {num(-1), num(c.stillHeld), num(0)});
+        expectOneReport(world, lua, {num(-1), num(c.stillHeld), num(0)}, 1,
+                        [&](int) { world.holdPadBinding(kActionLeft); });
         EXPECT_TRUE(world.windows().questionWindows.empty());
     }
 }
@@ -193,12 +183,10 @@ TEST(DrawQuestion, NoInputIsReadWhileOpeningOrClosing)
                             "Yield()\n"
                             "local d, v = VwDrawUpdateQuestion(q)\n"
                             "TestReport(d, v, VwDrawIsQuestionCursorMode(q), VwPadIsDown(VW_INPUT_OK))";
-    const std::vector<Report>& reports = world.run(lua, 2, [&](int frame) {
+    expectOneReport(world, lua, {num(0), num(0), num(0), num(1)}, 2, [&](int frame) {
         if (frame == 1)
             world.holdPadBinding(kActionDecide);
     });
-    ASSERT_EQ(reports.size(), 1u);
-    expectReport(reports[0], {num(0), num(0), num(0), num(1)});
     EXPECT_EQ(world.windows().questionWindows[0].decided, 0);
     EXPECT_EQ(world.playing(kSeOkMain), 0);
 }
@@ -220,8 +208,6 @@ TEST(DrawQuestion, NumbersMoveDownAfterADeleteAndInvalidNumbersGiveDefaults)
                             "VwDrawDeleteAllQuestion()\n"
                             "TestReport(a, b, ended, now0, now1, endedNow, VwDrawGetQuestionResult(0),"
                             " VwDrawIsQuestionCursorMode(-1), VwDrawUpdateQuestion(9))";
-    const std::vector<Report>& reports = world.run(lua, 3);
-    ASSERT_EQ(reports.size(), 1u);
-    expectReport(reports[0], {num(0), num(1), num(0), num(1), num(-1), num(1), num(-1), num(0), num(0), num(0)});
+    expectOneReport(world, lua, {num(0), num(1), num(0), num(1), num(-1), num(1), num(-1), num(0), num(0), num(0)}, 3);
     EXPECT_TRUE(world.windows().questionWindows.empty());
 }

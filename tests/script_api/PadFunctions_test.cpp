@@ -13,10 +13,7 @@ void expectFrames(const char* what, const std::function<void(ScriptApiHarness&, 
 {
     SCOPED_TRACE(what);
     ScriptApiHarness world;
-    const std::vector<Report>& reports = world.run(lua, frames, [&](int frame) { input(world, frame); });
-    EXPECT_TRUE(world.finished());
-    ASSERT_EQ(reports.size(), 1u);
-    expectReport(reports[0], expected);
+    expectOneReport(world, lua, expected, frames, [&](int frame) { input(world, frame); });
 }
 
 } // namespace
