@@ -149,11 +149,17 @@ protected:
 
     static fs::path gamedata() { return s_data->path() / "gamedata"; }
 
+    // The files the game reads. The areas and the map tables are in the
+    // data already, but nothing the stand-in boot scene runs opens them.
     static std::vector<std::string> dataFiles()
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(gamedata()))
-            names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(gamedata())) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() == ".vlwk" || name.rfind("Map", 0) == 0)
+                continue;
+            names.push_back(name);
+        }
         std::sort(names.begin(), names.end());
         return names;
     }

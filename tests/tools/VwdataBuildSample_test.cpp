@@ -37,6 +37,11 @@ const Broken kBroken[] = {
     {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\n", "a.pxd: no animations"},
     {"fonts.txt", "font f.plf f.tga 64 32 512 /nonexistent/face.ttf\n", "fonts.txt:1: cannot render the font"},
     {"scripts/startup.lua", "function game_startup(\n", "scripts:"},
+    {"areas/home.txt", "block 0 0 ff000000\n", "home.txt:1: the first line is"},
+    {"areas/home.txt", "area 2 2 0 0 ff000000\nwall 2 0 1 0 0 0 9 9\n", "home.txt:2: block outside the grid"},
+    {"areas/home.txt", "area 1 1 0 0 ff000000\nobject 1 2 3 4 move=1/2\n", "home.txt:2: a point is X/Y/Z"},
+    {"areas/home.txt", "like home\n", "areas that are like each other in a circle"},
+    {"areas/maps.txt", "maps\nmap 1 a_map_name_of_thirty_two_chars_x\n", "maps.txt:2: map name longer than 31"},
 };
 
 std::string readText(const fs::path& p)
