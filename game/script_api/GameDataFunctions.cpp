@@ -3,9 +3,14 @@
 // later frames (writing the file atomically), and scripts poll for its end.
 #include "script_api/GameDataFunctions.h"
 
+#include "Core/Memory/juniper/base/jnLog.h"
+#include "Core/Random/CRandom.h"
 #include "framework/GameData/CGameData.h"
 #include "framework/Script/ScriptNoOp.h"
+#include "framework/Sound/CGameSoundMgr.h"
 #include "script_api/ScriptArgs.h"
+#include "world/Map/CMapMgr.h"
+#include "world/Map/MapTables.h"
 
 #include <algorithm>
 
@@ -55,6 +60,35 @@ int VwGameDataSectionSetFlag(lua_State* L) noexcept
     return 0;
 }
 
+// Flags of the town's and old town's visits, cleared or drawn again when the
+// player leaves for another area.
+constexpr i32 kTownFlags[] = {20017, 20018, 20080, 20081, 20082};
+constexpr i32 kTownChoice = 20080; // one of three, drawn outside the town
+constexpr i32 kOldTownFirst = 20115;
+constexpr i32 kOldTownLast = 20118;
+constexpr i32 kMoveFirst = 20151;
+constexpr i32 kMoveLast = 20176;
+
+int VwGameDataCheakFlagMoveMap(lua_State* L) noexcept
+{
+    lua_settop(L, 0);
+    CFlagBlock* flags = flagBlock();
+    if (!flags)
+        return 0;
+    const i32 current = g_mapMgr ? g_mapMgr->mapId : -1;
+    if (current != findMapIdByFile("town.vlwk")) {
+        for (i32 flag : kTownFlags)
+            flags->set(flag, 0);
+        flags->set(kTownChoice + i32((g_random.random() / 1431655765u) % 3u), 1);
+    }
+    if (current != findMapIdByFile("oldtown.vlwk"))
+        setFlags(kOldTownFirst, kOldTownLast, false);
+    for (i32 flag = kMoveFirst; flag <= kMoveLast; ++flag)
+        if (flags->get(flag) == 1) // other values are game code's own
+            flags->set(flag, 0);
+    return 0;
+}
+
 // Which protagonist is played; the character manager's own start value
 // (the second) while there is none.
 i32 playerGroup() { return g_playerVariantSource ? g_playerVariantSource() : 2; }
@@ -64,6 +98,41 @@ int VwGameDataGetControlType(lua_State* L) noexcept
     lua_settop(L, 0);
     pushNumber(L, playerGroup());
     return 1;
+}
+
+// The map-list name of the current map; none without a map or its record.
+std::optional<std::string> currentMapListName()
+{
+    const char* name = g_mapMgr ? mapListName(findMapListRecord(g_mapMgr->mapId)) : nullptr;
+    return name ? std::optional<std::string>(name) : std::nullopt;
+}
+
+int VwGameDataSavePlace(lua_State* L) noexcept
+{
+    const std::optional<std::string> name = argText(L, 1);
+    const i32 x = argInt(L, 2);
+    const i32 y = argInt(L, 3);
+    const i32 demoNumber = argInt(L, 4);
+    lua_settop(L, 0);
+    if (!g_gameData)
+        return 0;
+    // The name is where a continued game loads its area and script: one
+    // that would not load back (none, too long, a path out of the game
+    // folder) is taken as empty, and the current area's name stands in.
+    CLocationBlock& location = *g_gameData->location;
+    bool placed = name && !name->empty() && location.setName(*name);
+    if (!placed) {
+        const std::optional<std::string> listed = currentMapListName();
+        placed = listed && location.setName(*listed);
+    }
+    if (placed)
+        location.setPlace(f32(x), f32(y), demoNumber);
+    else
+        jn::base::print(2, __FILE__, __LINE__, "VwGameDataSavePlace",
+                        "no area name to save the place under; the saved place is kept", true);
+    g_gameData->placeState->setValue(1, u32(playerGroup()));
+    g_gameData->placeState->setValue(2, u32(g_gameSoundMgr ? g_gameSoundMgr->envSoundId : -1));
+    return 0;
 }
 
 // A new request replaces a pending one: a second save starts over from
@@ -120,7 +189,9 @@ constexpr ScriptFunctionEntry kGameDataFunctions[] = {
     {"VwGameDataSetFlag", &VwGameDataSetFlag},
     {"VwGameDataGetFlag", &VwGameDataGetFlag},
     {"VwGameDataSectionSetFlag", &VwGameDataSectionSetFlag},
+    {"VwGameDataCheakFlagMoveMap", &VwGameDataCheakFlagMoveMap},
     {"VwGameDataGetControlType", &VwGameDataGetControlType},
+    {"VwGameDataSavePlace", &VwGameDataSavePlace},
     {"VwGameDataSave", &VwGameDataSave},
     {"VwGameDataDelete", &VwGameDataDelete},
     {"VwGameDataSaveLoadConfirm", &VwGameDataSaveLoadConfirm},

@@ -1,13 +1,18 @@
 #include "ScriptApiRows.h"
-#include "UnregisteredFunctions.h"
 
+#include "Core/Random/CRandom.h"
 #include "Host/host/AtomicFile.h"
 #include "framework/GameData/CGameData.h"
-#include "script_api/GameDataFunctions.h"
+#include "framework/Sound/CGameSoundMgr.h"
 #include "support/TempDir.h"
+#include "world/Map/CMapListDataBase.h"
+#include "world/Map/CMapMgr.h"
+#include "world/Map/MapTables.h"
+#include "writers/MapTableWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,10 +45,39 @@ constexpr const char* kPollToEnd =
 i32 fixedGroup = 2;
 i32 groupSource() { return fixedGroup; }
 
+constexpr i32 kTown = 1000;
+constexpr i32 kOldTown = 1001;
+constexpr i32 kCave = 1002;
+constexpr i32 kUnlisted = 1009;
+
+// The script world in a folder of its own, with the map list of three areas
+// and a map manager whose current map the rows choose.
 class GameDataFunctions : public ::testing::Test {
 protected:
-    void SetUp() override { addUnregisteredFunctions(gameDataFunctions()); }
-    void TearDown() override { g_playerVariantSource = nullptr; }
+    void SetUp() override
+    {
+        std::vector<tools::MapListEntry> entries(3);
+        const char* names[] = {"town", "oldtown", "cave"};
+        for (u32 i = 0; i < 3; ++i) {
+            entries[i].id = u32(kTown) + i;
+            entries[i].name = names[i];
+        }
+        mapListBytes = tools::writeMapList(entries);
+        mapList = new CMapListDataBase;
+        mapList->onLoaded(mapListBytes.data(), u32(mapListBytes.size()), "MapListDataBase.dat", nullptr);
+        mapList->data = mapListBytes.data();
+        mapList->size = u32(mapListBytes.size());
+        mapList->loaded = 1;
+        g_mapListDB = mapList;
+        g_mapMgr = &mapMgr;
+    }
+    void TearDown() override
+    {
+        g_playerVariantSource = nullptr;
+        g_mapMgr = nullptr;
+        g_mapListDB = nullptr;
+        delete mapList;
+    }
 
     const std::vector<Report>& runSaving(const std::string& lua, const std::function<void(int)>& alsoBetween = {})
     {
@@ -65,6 +99,9 @@ protected:
 
     vwtest::TempDir dir{true};
     ScriptApiHarness world;
+    std::vector<u8> mapListBytes;
+    CMapListDataBase* mapList = nullptr;
+    CMapMgr mapMgr;
 };
 
 } // namespace
@@ -206,4 +243,101 @@ TEST_F(GameDataFunctions, SystemFunctionsAndNoGameData)
                   "TestReport(VwGameDataGetFlag(1), VwGameDataSaveLoadConfirm(), VwGameDataGetSaveLoadResult())");
     ASSERT_EQ(without.size(), 1u);
     expectReport(without[0], {num(0), num(0), num(7)});
+}
+
+TEST_F(GameDataFunctions, MovingBetweenAreasClearsTheirFlagsAndDrawsTheTownsChoiceOutsideIt)
+{
+    struct Case {
+        i32 map;
+        bool inTown;
+        bool inOldTown;
+    };
+    for (const Case c : {Case{kTown, true, false}, Case{kOldTown, false, true}, Case{kCave, false, false},
+                         Case{kUnlisted, false, false}}) {
+        SCOPED_TRACE(c.map);
+        mapMgr.mapId = c.map;
+        CFlagBlock& flags = *g_gameData->flags;
+        for (i32 f : {20017, 20018, 20080, 20081, 20082, 20115, 20118, 20151, 20176})
+            flags.set(f, 1);
+        flags.bytes()[20152] = 2;
+        g_random.seed(5);
+        CRandom twin(5);
+        world.run("VwGameDataCheakFlagMoveMap(1)");
+        if (c.inTown) {
+            for (i32 f : {20017, 20018, 20080, 20081, 20082})
+                EXPECT_EQ(flags.get(f), 1) << f;
+        } else {
+            const i32 chosen = 20080 + i32((twin.random() / 1431655765u) % 3u);
+            for (i32 f : {20017, 20018, 20080, 20081, 20082})
+                EXPECT_EQ(flags.get(f), f == chosen ? 1 : 0) << f;
+        }
+        EXPECT_EQ(g_random.random(), twin.random()) << "one value drawn outside the town, none in it";
+        EXPECT_EQ(flags.get(20115), c.inOldTown ? 1 : 0);
+        EXPECT_EQ(flags.get(20118), c.inOldTown ? 1 : 0);
+        EXPECT_EQ(flags.get(20151), 0);
+        EXPECT_EQ(flags.get(20176), 0);
+        EXPECT_EQ(flags.get(20152), 2);
+    }
+}
+
+TEST_F(GameDataFunctions, SavingAPlaceStoresANameThatLoadsBackOrTheCurrentAreas)
+{
+    CGameSoundMgr& sound = *g_gameSoundMgr;
+    sound.envSoundId = 77;
+    g_playerVariantSource = &groupSource;
+    fixedGroup = 1;
+    mapMgr.mapId = kCave;
+    struct Case {
+        std::string args;
+        const char* stored;
+    };
+    const std::string longest(31, 'q');
+    for (const Case& c : {Case{"'', 10.9, -3.7, 8432", "cave"}, Case{"nil, 10.9, -3.7, 8432", "cave"},
+                          Case{"'../x', 10.9, -3.7, 8432", "cave"}, Case{"'/abs', 10.9, -3.7, 8432", "cave"},
+                          Case{"'" + std::string(32, 'q') + "', 10.9, -3.7, 8432", "cave"},
+                          Case{"'" + longest + "', 10.9, -3.7, 8432", longest.c_str()},
+                          Case{"'town', 10.9, -3.7, 8432", "town"}, Case{"'a b', 10.9, -3.7, 8432", "a b"},
+                          Case{"12, 10.9, -3.7, 8432", "12"}}) {
+        SCOPED_TRACE(c.args);
+        g_gameData->location->reset();
+        world.run("VwGameDataSavePlace(" + c.args + ")");
+        CLocationBlock expected;
+        expected.reset();
+        ASSERT_TRUE(expected.setName(c.stored));
+        expected.setPlace(10.0f, -3.0f, 8432);
+        EXPECT_EQ(std::memcmp(g_gameData->location->bytes(), expected.bytes(), 48), 0) << g_gameData->location->name();
+        EXPECT_EQ(g_gameData->placeState->value(1), 1u);
+        EXPECT_EQ(g_gameData->placeState->value(2), 77u);
+    }
+
+    // Where no name will do, the saved place stays; the player's state is still taken.
+    mapMgr.mapId = kUnlisted;
+    fixedGroup = 2;
+    sound.envSoundId = -1;
+    g_gameData->location->reset();
+    g_gameData->location->setPlace(5.0f, 6.0f, 7);
+    g_gameData->placeState->setValue(0, 3);
+    std::vector<u8> before(g_gameData->location->bytes(), g_gameData->location->bytes() + 48);
+    for (const char* args : {"'../x', 1, 2, 3", "'', 1, 2, 3", "nil, 1, 2, 3"}) {
+        SCOPED_TRACE(args);
+        world.run(std::string("VwGameDataSavePlace(") + args + ")");
+        EXPECT_EQ(std::vector<u8>(g_gameData->location->bytes(), g_gameData->location->bytes() + 48), before);
+        EXPECT_EQ(g_gameData->placeState->value(0), 3u); // the talisman screen's word
+        EXPECT_EQ(g_gameData->placeState->value(1), 2u);
+        EXPECT_EQ(g_gameData->placeState->value(2), u32(-1));
+    }
+}
+
+TEST_F(GameDataFunctions, ASavedPlaceIsWrittenWithTheSaveAndLoadsBack)
+{
+    mapMgr.mapId = kTown;
+    runSaving(std::string("VwGameDataSavePlace('', 480.5, 272, 0) VwGameDataSave()\n") + kPollToEnd);
+    EXPECT_EQ(readSaveFile(), expectedFile());
+    g_gameData->resetAll();
+    g_gameData->request = CGameData::kLoad;
+    g_gameData->processSaveRequest();
+    EXPECT_EQ(g_gameData->location->name(), "town");
+    f32 x = 0.0f;
+    std::memcpy(&x, g_gameData->location->bytes() + 32, 4);
+    EXPECT_EQ(x, 480.0f);
 }

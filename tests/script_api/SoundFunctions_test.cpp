@@ -19,18 +19,22 @@ using Plum::Sound::CSndPlayer;
 
 namespace {
 
-// The script world over a game sound manager on the manual audio clock,
-// with effects 3, 5, 6, 9, 10 and 426 to 428 preloaded and music files in
-// the game folder.
-class SoundFunctions : public gsoundtest::GameSoundTest {
+// The script world's game sound manager on the manual audio clock, with
+// effects 3, 5, 6, 9, 10 and 426 to 428 preloaded, characters that are plain
+// test records, and music files in the game folder.
+class SoundFunctions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        GameSoundTest::SetUp();
-        for (i32 id : {3, 5, 6, 9, 10, 426, 427, 428})
-            preload(id);
+        setCharacterPositionHook(&gsoundtest::testPosition);
         world = std::make_unique<ScriptApiHarness>();
-        g_gameSoundMgr = mgr.get();
+        mgr = g_gameSoundMgr;
+        effect = gsoundtest::ogg(44100);
+        for (i32 id : {3, 5, 6, 9, 10, 426, 427, 428}) {
+            RefPtr<Plum::Sound::CSndRes> res;
+            Plum::Sound::g_sndMgr->createFromHandle(res, soundtest::residentHandle(effect), 0);
+            mgr->preloaded[id] = {res, RefPtr<CMemPack>()};
+        }
         addUnregisteredFunctions(soundFunctions());
         music = tools::scrambleMusic(gsoundtest::ogg(44100));
         dir.write("gamedata/theme.ogg", music.data(), music.size());
@@ -38,9 +42,17 @@ protected:
     void TearDown() override
     {
         mgr->killMusic();
-        g_gameSoundMgr = nullptr;
         world.reset();
-        GameSoundTest::TearDown();
+        setCharacterPositionHook(nullptr);
+    }
+
+    std::vector<CSndPlayer*> busyPlayers()
+    {
+        std::vector<CSndPlayer*> out;
+        for (u32 i = 0; i < Plum::Sound::g_sndMgr->playerCount; ++i)
+            if (Plum::Sound::g_sndMgr->players[i].isBusy())
+                out.push_back(&Plum::Sound::g_sndMgr->players[i]);
+        return out;
     }
 
     const std::vector<Report>& run(const std::string& lua) { return world->run(lua); }
@@ -69,6 +81,8 @@ protected:
 
     vwtest::TempDir dir{true};
     std::unique_ptr<ScriptApiHarness> world;
+    CGameSoundMgr* mgr = nullptr;
+    std::vector<std::uint8_t> effect;
     std::vector<std::uint8_t> music;
 };
 
@@ -255,6 +269,7 @@ TEST_F(SoundFunctions, TheMusicFactorMovesOverScaledFramesOrAtOnce)
 
 TEST_F(SoundFunctions, WithoutTheSoundManagerNothingPlaysAndDefaultsArePushed)
 {
+    Plum::Sound::g_sndMgr->stopAll();
     g_gameSoundMgr = nullptr;
     auto object = std::make_shared<TestCharacter>();
     g_scriptMgr->pushCurrentObject(asCharacter(object));
@@ -266,4 +281,5 @@ TEST_F(SoundFunctions, WithoutTheSoundManagerNothingPlaysAndDefaultsArePushed)
         " VwSoundIsPlayingMusic(), VwSoundGetPlaying3dSePosition(3, 9))",
         {num(-1), num(-1), num(0), num(0), num(0), num(0), num(0)});
     EXPECT_TRUE(busyPlayers().empty());
+    g_gameSoundMgr = mgr;
 }
