@@ -4,10 +4,10 @@
 #include "script_api/GameDataFunctions.h"
 
 #include "Core/Memory/juniper/base/jnLog.h"
-#include "Core/Random/CRandom.h"
 #include "framework/GameData/CGameData.h"
 #include "framework/Script/ScriptNoOp.h"
 #include "framework/Sound/CGameSoundMgr.h"
+#include "script_api/RandomChoice.h"
 #include "script_api/ScriptArgs.h"
 #include "world/Map/CMapMgr.h"
 #include "world/Map/MapTables.h"
@@ -79,7 +79,7 @@ int VwGameDataCheakFlagMoveMap(lua_State* L) noexcept
     if (current != findMapIdByFile("town.vlwk")) {
         for (i32 flag : kTownFlags)
             flags->set(flag, 0);
-        flags->set(kTownChoice + i32((g_random.random() / 1431655765u) % 3u), 1);
+        flags->set(kTownChoice + randomOfThree(), 1);
     }
     if (current != findMapIdByFile("oldtown.vlwk"))
         setFlags(kOldTownFirst, kOldTownLast, false);

@@ -1,14 +1,11 @@
 #include "ScriptApiRows.h"
+#include "ScriptMapList.h"
 
 #include "Core/Random/CRandom.h"
 #include "Host/host/AtomicFile.h"
 #include "framework/GameData/CGameData.h"
 #include "framework/Sound/CGameSoundMgr.h"
 #include "support/TempDir.h"
-#include "world/Map/CMapListDataBase.h"
-#include "world/Map/CMapMgr.h"
-#include "world/Map/MapTables.h"
-#include "writers/MapTableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -54,38 +51,11 @@ constexpr i32 kUnlisted = 1009;
 // and a map manager whose current map the rows choose.
 class GameDataFunctions : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::vector<tools::MapListEntry> entries(3);
-        const char* names[] = {"town", "oldtown", "cave"};
-        for (u32 i = 0; i < 3; ++i) {
-            entries[i].id = u32(kTown) + i;
-            entries[i].name = names[i];
-        }
-        mapListBytes = tools::writeMapList(entries);
-        mapList = new CMapListDataBase;
-        mapList->onLoaded(mapListBytes.data(), u32(mapListBytes.size()), "MapListDataBase.dat", nullptr);
-        mapList->data = mapListBytes.data();
-        mapList->size = u32(mapListBytes.size());
-        mapList->loaded = 1;
-        g_mapListDB = mapList;
-        g_mapMgr = &mapMgr;
-    }
-    void TearDown() override
-    {
-        g_playerVariantSource = nullptr;
-        g_mapMgr = nullptr;
-        g_mapListDB = nullptr;
-        delete mapList;
-    }
+    void TearDown() override { g_playerVariantSource = nullptr; }
 
-    const std::vector<Report>& runSaving(const std::string& lua, const std::function<void(int)>& alsoBetween = {})
+    const std::vector<Report>& runSaving(const std::string& lua)
     {
-        return world.run(lua, 10, [&](int frame) {
-            g_gameData->processSaveRequest();
-            if (alsoBetween)
-                alsoBetween(frame);
-        });
+        return world.run(lua, 10, [](int) { g_gameData->processSaveRequest(); });
     }
 
     // A save carried out at once, for rows that need a file in place.
@@ -99,9 +69,8 @@ protected:
 
     vwtest::TempDir dir{true};
     ScriptApiHarness world;
-    std::vector<u8> mapListBytes;
-    CMapListDataBase* mapList = nullptr;
-    CMapMgr mapMgr;
+    ScriptMapList maps{{{kTown, "town"}, {kOldTown, "oldtown"}, {kCave, "cave"}}};
+    CMapMgr& mapMgr = maps.mapMgr;
 };
 
 } // namespace
