@@ -5,28 +5,24 @@
 #include "script_api/SoundFunctions.h"
 
 #include "Core/Memory/juniper/base/jnLog.h"
-#include "framework/GameData/CGameData.h"
 #include "framework/Sound/CGameSoundMgr.h"
 #include "framework/Sound/SoundCharacter.h"
 #include "framework/Sound/StereoLevels.h"
 #include "script_api/ScriptArgs.h"
+#include "script_api/SoundMute.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
 
-// Game flag 8 silences every new sound effect; fades, stops and music go on.
-constexpr i32 kMuteFlag = 8;
 constexpr i32 kDragSoundBase = 426;
 constexpr const char* kGameFolder = "gamedata/";
 // The longest music path, as the fixed buffer it was formatted into held it.
 constexpr size_t kMusicPathLimit = 255;
 
-bool muted() { return g_gameData && g_gameData->flags && g_gameData->flags->get(kMuteFlag) != 0; }
-
 // The sound manager, unless sound effects are muted.
-CGameSoundMgr* effectsMgr() { return muted() ? nullptr : g_gameSoundMgr; }
+CGameSoundMgr* effectsMgr() { return soundEffectsMuted() ? nullptr : g_gameSoundMgr; }
 
 void logRefusedMusic(const std::string& why)
 {
