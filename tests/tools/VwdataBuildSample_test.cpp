@@ -35,6 +35,11 @@ const Broken kBroken[] = {
     {"animations.txt", "anim 100 10 0 0 0 0 0\n", "animations.txt:1: anim before any pxd or lzs line"},
     {"animations.txt", "pxd a.pxd longer_name 8 8 checker ffffffff ff000000 2\n", "animations.txt:1: object names have at most 8"},
     {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\n", "a.pxd: no animations"},
+    {"animations.txt", "variant s 1 checker ffffffff ff000000 2\n", "animations.txt:1: variant before any pxd or lzs line"},
+    {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\nanim 1 1 0 0 0 0 0\nvariant s 1 checker ffffffff ff000000 2\n",
+        "animations.txt:3: variant lines come before the file's anim lines"},
+    {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\nanim 1 1 0 0 0 0 0 once part\n",
+        "animations.txt:2: no variant set part"},
     {"fonts.txt", "font f.plf f.tga 64 32 512 /nonexistent/face.ttf\n", "fonts.txt:1: cannot render the font"},
     {"scripts/startup.lua", "function game_startup(\n", "scripts:"},
 };
