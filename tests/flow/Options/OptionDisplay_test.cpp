@@ -134,13 +134,20 @@ TEST_F(OptionDisplay, AModeChangePicksTheDefaultWindowOrTheLargestListedSize)
         EXPECT_EQ(windowTexts(), std::vector<std::string>{s.label});
         EXPECT_EQ(m.anims[3]->animationId, s.animation);
     }
+    // With nothing listed a full-screen mode offers 1280 x 720 and no size to step to.
     setListed({});
-    m.displayMode = 0;
-    m.resolutionCount = 0;
+    setLive(1, 1920, 1080);
+    m.requestedPage = OPTION_PAGE_TOP;
+    settle();
+    m.requestedPage = OPTION_PAGE_DISPLAY;
+    settle();
+    ASSERT_EQ(m.resolutionCount, 0);
+    m.cursor = 1;
     press(kActionRight);
     frame();
-    EXPECT_EQ(m.resolutionIndex, 0);
-    EXPECT_EQ(windowTexts(), std::vector<std::string>{"1280x720"}) << "an empty list";
+    EXPECT_EQ(m.resolutionIndex, -1);
+    EXPECT_TRUE(takeSounds().empty());
+    EXPECT_EQ(windowTexts(), std::vector<std::string>{"1280x720"});
 }
 
 TEST_F(OptionDisplay, AHeldArrowStepsAtThePressAfter18FramesAndThenEvery8)
