@@ -2,8 +2,12 @@
 // the held arrows, and Apply as a pending mode request with vertical sync.
 #include "flow/support/OptionTestWorld.h"
 
+#include "Core/App/CAppWindow.h"
 #include "Graphics/CGraMgrWin.h"
+#include "Host/win32/Display.h"
 #include "framework/Display/DisplaySettings.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -16,25 +20,34 @@ protected:
         OptionWorld::SetUp();
         g_graMgr = new CGraMgrWin();
         g_graMgr->vsync = 1;
+        // A window the Host does not know lies on the primary monitor.
+        g_appWindow = new CAppWindow(nullptr);
+        g_appWindow->window = reinterpret_cast<win32::HWND>(std::uintptr_t(0x1234));
         setLive(0, 1280, 720);
         setListed({{1280, 720}, {1920, 1080}, {2560, 1440}});
     }
     void TearDown() override
     {
         DisplaySettings& ds = getDisplaySettings();
-        ds.modes = nullptr;
-        ds.modeCount = 0;
+        ds.freeModes();
         ds.takeRequest();
+        host::test::setDisplays({});
+        delete g_appWindow;
+        g_appWindow = nullptr;
         delete g_graMgr;
         g_graMgr = nullptr;
         OptionWorld::TearDown();
     }
-    // The monitor's sizes as the display settings list them.
-    void setListed(std::vector<DisplaySize> sizes)
+    // The sizes the window's monitor offers, each also at a second rate and
+    // not in order: the page's entry lists them through the display settings.
+    static void setListed(const std::vector<DisplaySize>& sizes)
     {
-        listed = std::move(sizes);
-        getDisplaySettings().modes = listed.data();
-        getDisplaySettings().modeCount = i32(listed.size());
+        std::vector<host::DisplayMode> modes;
+        for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
+            modes.push_back({it->width, it->height, 60});
+            modes.push_back({it->width, it->height, 75});
+        }
+        host::test::setDisplays({host::test::makeDisplay("Primary", {0, 0, 2560, 1440}, modes)});
     }
     static void setLive(i32 mode, i32 w, i32 h)
     {
@@ -50,8 +63,6 @@ protected:
         settle();
         return m;
     }
-
-    std::vector<DisplaySize> listed;
 };
 
 } // namespace
