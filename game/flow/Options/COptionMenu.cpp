@@ -1,6 +1,5 @@
 #include "flow/Options/COptionMenu.h"
 
-#include "Core/Input/PadState.h"
 #include "Pixie/PixieInstance.h"
 #include "Pixie/PixieNameKey.h"
 #include "flow/Menu/CMenuMgr.h"
