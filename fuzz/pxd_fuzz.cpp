@@ -3,6 +3,7 @@
 // what it is handed, run the per-frame housekeeping, then play each object's
 // first animations for a few frames (update, list building, events).
 #include "Core/File/RefPtr.h"
+#include "Core/Memory/juniper/base/jnLog.h"
 #include "Graphics/CGraFrameArena.h"
 #include "Graphics/CGraResource.h"
 #include "FuzzSeed.h"
@@ -15,7 +16,6 @@
 #include "Pixie/PixieTextureSource.h"
 #include "writers/PxdWriter.h"
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -106,7 +106,10 @@ void play(PixieObjectElement& o)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::freopen("/dev/null", "w", stderr);
+    // The engine's own warnings about refused elements stay quiet; standard
+    // error itself stays open for the sanitizers' reports.
+    for (i32 level = 0; level < 3; ++level)
+        jn::base::setSinkMask(level, 0);
     g_pixieCreateTexture = &createTexture;
     g_graFrameArena = new CGraFrameArena(2, 2);
     g_graReturnToPool = &giveBack;
