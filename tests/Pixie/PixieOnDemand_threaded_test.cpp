@@ -8,6 +8,7 @@
 #include "Pixie/PixieElementHolder.h"
 #include "Pixie/PixieResource.h"
 #include "Pixie/PixieTextureElement.h"
+#include "Pixie/PxdLayout.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,27 @@ TEST(PixieOnDemand, TexturesOfAFileNotInMemoryAreReadWhenAcquired)
         EXPECT_EQ(t->pendingRecord, nullptr);
         EXPECT_EQ(t->imageHeader, nullptr);
         EXPECT_FALSE(t->texture);
+    }
+    fileSystemShutdown();
+}
+
+TEST(PixieOnDemand, AHeaderClaimingMoreThanTheFileHoldsIsRefused)
+{
+    vwtest::TempDir dir(true);
+    std::vector<u8> bytes = fixtureBytes();
+    const u32 claim = 0xF0000000u;
+    for (int i = 0; i < 4; ++i)
+        bytes[pxd::kFileSize + i] = u8(claim >> (8 * i));
+    dir.write("anim.pxd", bytes.data(), bytes.size());
+    fileSystemInit(nullptr);
+    g_fileCache->enabled.store(0);
+    {
+        RefPtr<CFileHandle> h;
+        g_fileMgr->open(h, "anim.pxd", 1, 1, 1, 2);
+        ASSERT_TRUE(h);
+        auto r = std::make_shared<PixieResource>(h);
+        EXPECT_EQ(r->elementCount, 0u);
+        EXPECT_EQ(r->data, nullptr);
     }
     fileSystemShutdown();
 }
