@@ -1,0 +1,70 @@
+#pragma once
+// A private working folder for targets whose readers take files by fixed
+// names relative to the current directory: each input runs inside it, and
+// the fuzzer's own folder is restored afterwards (its corpus and crash files
+// may be named relative to it). The folder is removed when the run ends.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vwfuzz {
+
+class FuzzFolder {
+public:
+    // Once, from LLVMFuzzerInitialize.
+    static void create()
+    {
+        home() = open(".", O_RDONLY | O_DIRECTORY);
+        if (home() < 0 || !mkdtemp(path()))
+            std::abort();
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(path(), ignored);
+        });
+    }
+
+    // Enters the folder for the length of one input.
+    FuzzFolder()
+    {
+        if (chdir(path()) != 0)
+            std::abort();
+    }
+    ~FuzzFolder()
+    {
+        if (fchdir(home()) != 0)
+            std::abort();
+    }
+    FuzzFolder(const FuzzFolder&) = delete;
+    FuzzFolder& operator=(const FuzzFolder&) = delete;
+
+    // Writes `name` (folders made as needed), relative to the current directory.
+    static void write(const std::string& name, const void* data, size_t size)
+    {
+        const std::filesystem::path file(name);
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path());
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        if (!f || (size && std::fwrite(data, 1, size, f) != size))
+            std::abort();
+        std::fclose(f);
+    }
+
+private:
+    static char* path()
+    {
+        static char folder[] = "/tmp/vw-fuzz-XXXXXX";
+        return folder;
+    }
+    static int& home()
+    {
+        static int fd = -1;
+        return fd;
+    }
+};
+
+} // namespace vwfuzz
