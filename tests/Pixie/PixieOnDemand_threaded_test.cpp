@@ -68,7 +68,14 @@ TEST(PixieOnDemand, AHeaderClaimingMoreThanTheFileHoldsIsRefused)
         RefPtr<CFileHandle> h;
         g_fileMgr->open(h, "anim.pxd", 1, 1, 1, 2);
         ASSERT_TRUE(h);
+        // A heap failure armed before the resource is still armed after it
+        // when nothing was allocated for the claim (the probe comes from pages).
+        jn::memory::test::failNextHeapAllocations(1);
         auto r = std::make_shared<PixieResource>(h);
+        void* probe = jn::memory::alloc(16, 16);
+        EXPECT_TRUE(jn::memory::test::fromPages(probe));
+        jn::memory::free(probe);
+        jn::memory::test::failNextHeapAllocations(0);
         EXPECT_EQ(r->elementCount, 0u);
         EXPECT_EQ(r->data, nullptr);
     }
