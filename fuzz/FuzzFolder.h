@@ -55,10 +55,14 @@ public:
     }
 
 private:
+    // In memory where the machine offers it: saves and settings are flushed to
+    // the disk on every write, which would otherwise set the pace of a run.
     static char* path()
     {
-        static char folder[] = "/tmp/vw-fuzz-XXXXXX";
-        return folder;
+        static char inMemory[] = "/dev/shm/vw-fuzz-XXXXXX";
+        static char onDisk[] = "/tmp/vw-fuzz-XXXXXX";
+        static char* const chosen = access("/dev/shm", W_OK) == 0 ? inMemory : onDisk;
+        return chosen;
     }
     static int& home()
     {

@@ -8,6 +8,7 @@
 
 #include "framework/GameData/CGameData.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>

@@ -7,12 +7,10 @@
 #include "framework/Settings/SettingsFile.h"
 #include "Host/win32/Display.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
 
 namespace {
 

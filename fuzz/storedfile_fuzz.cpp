@@ -14,16 +14,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Each input's file has a name of its own: the cache keeps copies by name
-// (and evicts the oldest past its budget).
-std::string g_name;
+const char* const kName = "gamedata/stored.bin";
 
 u32 word(const uint8_t* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24; }
 
@@ -42,7 +39,7 @@ std::vector<u8> withWords(std::vector<u32> words, const std::vector<u8>& stored)
 void readThroughHandle(const uint8_t* stored, size_t storedSize, u32 contentSize, u32 offset, u32 length)
 {
     RefPtr<CFileHandle> h;
-    g_fileMgr->open(h, g_name.c_str(), 1, 1, 0, 0);
+    g_fileMgr->open(h, kName, 1, 1, 0, 0);
     vwfuzz::drainFiles();
     if (!h || !h->storedCompressed)
         std::abort();
@@ -74,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vwfuzz::quietEngineLog();
     vwfuzz::FuzzFolder::create();
-    vwfuzz::makeManualFileMgr(true);
+    vwfuzz::makeManualFileMgr(false);
     if (!vwfuzz::seeding())
         return 0;
     std::vector<u8> content(6000);
@@ -108,20 +105,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (archive.fd < 0)
         std::abort();
     ArchiveEntry entry;
-    static u64 serial = 0;
-    g_name = "gamedata/s" + std::to_string(serial++) + ".bin";
-    std::strncpy(entry.name, g_name.c_str(), sizeof entry.name - 1);
+    std::strncpy(entry.name, kName, sizeof entry.name - 1);
     entry.unpackedSize = contentSize ? contentSize : 1;
     entry.storedSize = static_cast<u32>(storedSize);
     archive.entries.push_back(entry);
     g_fileMgr->archives.push_back(archive);
     g_fileMgr->archiveSetId = 1;
 
+    // A cache of this input's own: it keeps copies by name, and one kept from
+    // an earlier input would answer for this file.
+    g_fileCache = new CFileCache();
     for (bool cached : {false, true}) {
         g_fileCache->enabled.store(cached ? 1 : 0);
         readThroughHandle(stored, storedSize, entry.unpackedSize, offset, length);
     }
     vwfuzz::drainFiles();
+    delete g_fileCache;
+    g_fileCache = nullptr;
     ::close(archive.fd);
     g_fileMgr->archives.clear();
     g_fileMgr->archiveSetId = -1;
