@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,12 +18,13 @@ namespace vwfuzz {
 
 class FuzzFolder {
 public:
-    // Once, from LLVMFuzzerInitialize.
-    static void create()
+    // Once, from LLVMFuzzerInitialize, with its arguments.
+    static void create(int* argc, char*** argv)
     {
         home() = open(".", O_RDONLY | O_DIRECTORY);
         if (home() < 0 || !mkdtemp(path()))
             std::abort();
+        keepCrashFilesHome(argc, argv);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(path(), ignored);
@@ -55,6 +58,23 @@ public:
     }
 
 private:
+    // The fuzzer writes a crash file relative to the current directory, which
+    // is this folder while an input runs: unless the run names a place for
+    // them, crash files go to the folder the fuzzer was started in.
+    static void keepCrashFilesHome(int* argc, char*** argv)
+    {
+        for (int i = 1; i < *argc; ++i)
+            if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0)
+                return;
+        std::error_code error;
+        static std::string prefix = "-artifact_prefix=" + std::filesystem::current_path(error).string() + "/";
+        static std::vector<char*> args(*argv, *argv + *argc);
+        args.insert(args.begin() + 1, prefix.data());
+        args.push_back(nullptr);
+        *argv = args.data();
+        *argc += 1;
+    }
+
     // In memory where the machine offers it: saves and settings are flushed to
     // the disk on every write, which would otherwise set the pace of a run.
     static char* path()

@@ -35,9 +35,9 @@ std::set<i32> loadStates()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    vwfuzz::FuzzFolder::create();
+    vwfuzz::FuzzFolder::create(argc, argv);
     if (!vwfuzz::seeding())
         return 0;
     vwfuzz::writeSeed("two", bytesOf(std::string(g_achievementApiNames[3]) + "\n" + g_achievementApiNames[12] + "\n"));

@@ -41,10 +41,10 @@ void openEachEntry(CMemPack& pack, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     vwfuzz::quietEngineLog();
-    vwfuzz::FuzzFolder::create();
+    vwfuzz::FuzzFolder::create(argc, argv);
     vwfuzz::makeManualFileMgr(false);
     vwfuzz::writePackSeeds();
     return 0;

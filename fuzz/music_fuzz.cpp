@@ -34,10 +34,10 @@ std::vector<uint8_t> track(std::vector<std::string> comments)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     vwfuzz::quietEngineLog();
-    vwfuzz::FuzzFolder::create();
+    vwfuzz::FuzzFolder::create(argc, argv);
     vwfuzz::startManualSound();
     g_music = new CGameSoundMgr();
     if (vwfuzz::seeding()) {

@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <memory>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     vwfuzz::quietEngineLog();
-    vwfuzz::FuzzFolder::create();
+    vwfuzz::FuzzFolder::create(argc, argv);
     fileSystemInit(nullptr);
     g_fileCache->enabled.store(0);
     vwfuzz::installPixieTextures();

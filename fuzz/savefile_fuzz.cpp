@@ -36,10 +36,10 @@ void run(CGameData& game, i32 request)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     vwfuzz::quietEngineLog();
-    vwfuzz::FuzzFolder::create();
+    vwfuzz::FuzzFolder::create(argc, argv);
     if (!vwfuzz::seeding())
         return 0;
     CGameData game;

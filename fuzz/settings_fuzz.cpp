@@ -48,10 +48,10 @@ bool same(const SettingsData& a, const SettingsData& b)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     // The reader takes settings.ini from the current directory.
-    vwfuzz::FuzzFolder::create();
+    vwfuzz::FuzzFolder::create(argc, argv);
     // A fixed primary screen for the default window position: the reader
     // needs no window system.
     host::test::setDisplays({host::test::makeDisplay("Primary", {0, 0, 1920, 1080}, {{1920, 1080, 60}})});

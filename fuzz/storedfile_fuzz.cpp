@@ -67,10 +67,10 @@ void readThroughHandle(const uint8_t* stored, size_t storedSize, u32 contentSize
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     vwfuzz::quietEngineLog();
-    vwfuzz::FuzzFolder::create();
+    vwfuzz::FuzzFolder::create(argc, argv);
     vwfuzz::makeManualFileMgr(false);
     if (!vwfuzz::seeding())
         return 0;
