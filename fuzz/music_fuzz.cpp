@@ -4,6 +4,7 @@
 #include "FuzzFolder.h"
 #include "FuzzSeed.h"
 #include "FuzzSound.h"
+#include "OggPages.h"
 #include "QuietLog.h"
 
 #include "Core/File/FileMgr.h"
@@ -51,14 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    vwfuzz::FuzzFolder folder;
-    vwfuzz::FuzzFolder::write("gamedata/music.ogg", data, size);
-    const u32 read = g_music->readMusicFile("gamedata/music.ogg");
-    if (read != size)
-        std::abort();
+    // The stored bytes, with the checksums of the pages they hide put right.
+    std::vector<uint8_t> plain(size);
     for (size_t i = 0; i < size; ++i)
-        if (scrambleMusicByte(g_music->musicData[i]) != data[i])
-            std::abort();
+        plain[i] = unscrambleMusicByte(data[i]);
+    vwfuzz::fixOggPageChecksums(plain);
+    std::vector<uint8_t> stored(size);
+    for (size_t i = 0; i < size; ++i)
+        stored[i] = scrambleMusicByte(plain[i]);
+
+    vwfuzz::FuzzFolder folder;
+    vwfuzz::FuzzFolder::write("gamedata/music.ogg", stored.data(), size);
+    const u32 read = g_music->readMusicFile("gamedata/music.ogg");
+    if (read != size || (size && std::memcmp(g_music->musicData, plain.data(), size) != 0))
+        std::abort();
 
     g_music->readyMusic("gamedata/music.ogg");
     if (size > 0 && !g_music->musicRes)

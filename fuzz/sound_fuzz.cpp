@@ -1,9 +1,11 @@
-// Ogg Vorbis sound files on arbitrary bytes, through the sound manager on the
+// Ogg Vorbis sound files on arbitrary bytes (page checksums put right),
+// through the sound manager on the
 // manual audio clock: the open (on memory or streamed by the file's tags),
 // then for a streamed sound the refills of both buffer halves across its loop
 // positions, as the stream thread would make them.
 #include "FuzzSeed.h"
 #include "FuzzSound.h"
+#include "OggPages.h"
 #include "QuietLog.h"
 
 #include "Core/File/FileMgr.h"
@@ -49,11 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > (1u << 20))
         return 0;
+    std::vector<uint8_t> bytes(data, data + size);
+    vwfuzz::fixOggPageChecksums(bytes);
     RefPtr<CFileHandle> file;
-    g_fileMgr->openMemory(file, const_cast<uint8_t*>(data), static_cast<u32>(size));
+    g_fileMgr->openMemory(file, bytes.data(), static_cast<u32>(bytes.size()));
     if (!file)
         return 0;
-    file->size = static_cast<u32>(size);
+    file->size = static_cast<u32>(bytes.size());
     RefPtr<CSndRes> r;
     g_sndMgr->createFromHandle(r, file, 0);
     file.reset();
