@@ -2,6 +2,8 @@
 // start of a context, through the script host, against a bare lua_resume loop
 // on a plain Lua thread; and a script API call (VwMathSqrt) against a bare C
 // function doing the same.
+#include "BareLuaLoop.h"
+
 #include "framework/Script/CScriptHost.h"
 #include "script_api/MathFunctions.h"
 #include "writers/ScriptBundleWriter.h"
@@ -19,16 +21,9 @@ int bareYield(lua_State* L) { return lua_yield(L, 0); }
 
 void BM_BareLuaResumeYield(benchmark::State& state)
 {
-    lua_State* L = luaL_newstate();
-    lua_pushcfunction(L, &bareYield);
-    lua_setglobal(L, "Yield");
-    luaL_loadstring(L, "function loop() while true do Yield() end end");
-    lua_pcall(L, 0, 0, 0);
-    lua_State* co = lua_newthread(L);
-    lua_getglobal(co, "loop");
+    BareLuaLoop loop;
     for (auto _ : state)
-        benchmark::DoNotOptimize(lua_resume(co, nullptr, 0));
-    lua_close(L);
+        benchmark::DoNotOptimize(loop.resume());
 }
 BENCHMARK(BM_BareLuaResumeYield);
 

@@ -86,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     World& w = world();
     if (w.natives.empty())
         return 0;
+    // Each input starts without the windows an earlier one left.
+    w.harness.windows().clear();
     lua_State* L = w.context->luaState();
     size_t at = 0;
     auto next = [&]() -> u8 { return at < size ? data[at++] : 0; };

@@ -12,8 +12,18 @@ constexpr i32 kInvalidI32 = std::numeric_limits<i32>::min();
 
 } // namespace
 
+namespace {
+
+// Positions past the passed arguments are nil; they are never looked up, so
+// a position far beyond the stack costs nothing and reads nothing.
+bool passed(lua_State* L, int index) { return index >= 1 && index <= lua_gettop(L); }
+
+} // namespace
+
 double argNumber(lua_State* L, int index)
 {
+    if (!passed(L, index))
+        return 0.0;
     int isNumber = 0;
     const lua_Number v = lua_tonumberx(L, index, &isNumber);
     return isNumber ? double(v) : 0.0;
@@ -47,11 +57,28 @@ bool argNumberAboveZero(lua_State* L, int index) { return argNumber(L, index) > 
 
 std::optional<std::string> argText(lua_State* L, int index)
 {
+    if (!passed(L, index))
+        return std::nullopt;
     size_t length = 0;
     const char* text = lua_tolstring(L, index, &length);
     if (!text)
         return std::nullopt;
     return std::string(text, length);
+}
+
+std::vector<std::string> argTexts(lua_State* L, int first, i32 count)
+{
+    std::vector<std::string> texts;
+    for (i64 i = 0; i < count; ++i) {
+        const i64 position = i64(first) + i;
+        if (position > lua_gettop(L))
+            break;
+        std::optional<std::string> text = argText(L, int(position));
+        if (!text)
+            break;
+        texts.push_back(std::move(*text));
+    }
+    return texts;
 }
 
 i32 scriptFrames(i32 n)

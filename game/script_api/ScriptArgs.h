@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CCharacter;
 class CMap;
@@ -43,6 +44,11 @@ bool argNumberAboveZero(lua_State* L, int index); // the number > 0 before trunc
 // text on the stack), copied, so it outlives the cleared stack; nothing for
 // nil, booleans, tables and missing arguments. No text is not "".
 std::optional<std::string> argText(lua_State* L, int index);
+
+// Up to `count` texts from position `first` on, ending before the first
+// position without text (nil, a boolean, a missing argument): what follows
+// one is never used. A count far beyond the arguments costs nothing.
+std::vector<std::string> argTexts(lua_State* L, int first, i32 count);
 
 // A duration in script frames (30 per second) in game frames:
 // trunc(float(frame rate) / 30 x n), in single precision.

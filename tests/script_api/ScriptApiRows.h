@@ -58,6 +58,17 @@ inline void expectReport(const Report& report, const std::vector<Expected>& expe
     }
 }
 
+// Runs `lua` in `world` over up to `frames` frames (`input` sets each
+// frame's input first); it must finish having reported once, `expected`.
+inline void expectOneReport(ScriptApiHarness& world, const std::string& lua, const std::vector<Expected>& expected,
+                            int frames = 1, const std::function<void(int)>& input = {})
+{
+    const std::vector<Report>& reports = world.run(lua, frames, input);
+    EXPECT_TRUE(world.finished());
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], expected);
+}
+
 // Runs each row in a fresh world; the first report must match the row's values.
 inline void runRows(const std::vector<ScriptRow>& rows)
 {

@@ -1,6 +1,7 @@
 // vwdata info for the fixed-record tables ("...DataBase.dat"): the record
 // count, the stride the game reads them with, and the ids the index holds.
 #include "vwdata/Command.h"
+#include "vwdata/TableFields.h"
 
 #include "framework/Data/CDataBaseIndex.h"
 #include "framework/Data/TableStrides.h"
@@ -73,6 +74,8 @@ int tableInfo(const std::string& path, const Bytes& data)
         std::fprintf(stderr, "%s: table refused: shorter than its records or ids going down\n", path.c_str());
         return 1;
     }
+    if (printTableFields(baseName(path), index))
+        return 0;
     const u32 shown = std::min<u32>(count, 20);
     for (u32 i = 0; i < shown; ++i)
         std::printf("  %5u  id %u\n", i, index.ids[i]);

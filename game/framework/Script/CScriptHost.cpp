@@ -101,10 +101,24 @@ void CScriptHost::resume(ContextRef context)
         // coroutine's end finishes the context.
         if (context->m_coroutine == coroutine)
             context->m_state = result == LUA_YIELD ? ScriptContext::kRunnable : ScriptContext::kFinished;
+        if (context->m_finishOnReturn) {
+            context->m_finishOnReturn = false;
+            context->m_state = ScriptContext::kFinished;
+        }
     }
     m_contextStack.pop_back();
     if (!m_contextStack.empty())
         m_current = m_contextStack.back();
+}
+
+void CScriptHost::finishContext(const ContextRef& context)
+{
+    if (!context)
+        return;
+    if (context->m_resuming)
+        context->m_finishOnReturn = true;
+    else
+        context->m_state = ScriptContext::kFinished;
 }
 
 void CScriptHost::update()

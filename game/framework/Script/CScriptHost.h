@@ -50,6 +50,10 @@ public:
     // its coroutine once. Nested calls keep the current context right.
     void resume(ContextRef context);
     ContextRef getCurrentContext() const { return m_current; }
+    // For a context its owner lets go unfinished: finished at once, or, while
+    // it is being resumed, as soon as that resume returns; the next cleanup
+    // drops it either way.
+    void finishContext(const ContextRef& context);
 
     // The per-frame step: resumes the auto-run list, then cleans up.
     void update();

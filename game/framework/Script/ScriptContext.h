@@ -42,6 +42,9 @@ public:
     void setWaitFrames(i32 frames) { m_waitFrames = frames; }
     bool exitRequested() const { return m_exitRequested != 0; }
     void setExitRequested(bool requested) { m_exitRequested = requested ? 1 : 0; }
+    // True while its coroutine runs inside CScriptHost::resume: it cannot be
+    // resumed again until that returns.
+    bool isResuming() const { return m_resuming != nullptr; }
     lua_State* luaState() const { return m_luaState; }
     lua_State* coroutine() const { return m_coroutine; }
     // What the context was last started with (for error reports).
@@ -62,6 +65,7 @@ private:
     u8 m_exitRequested = 0;
     lua_State* m_resuming = nullptr; // the coroutine inside lua_resume, set by the host
     bool m_loading = false;          // the chunk's body runs inside start
+    bool m_finishOnReturn = false;   // let go while running: finished when its resume returns
     std::string m_chunkName;
     std::string m_functionName;
 };

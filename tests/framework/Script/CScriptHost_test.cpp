@@ -238,6 +238,40 @@ TEST(ScriptHost, AScriptMayRestartOrResumeItsOwnContext)
     g_scriptHost = nullptr;
 }
 
+// Its owner lets the running context go from inside its own run.
+int running_seen = 0;
+int letSelfGo(lua_State*)
+{
+    const Ref self = g_scriptHost->getCurrentContext();
+    running_seen = self->isResuming() ? 1 : 0;
+    g_scriptHost->finishContext(self);
+    return 0;
+}
+
+TEST(ScriptHost, AContextLetGoFinishesAtOnceOrWhenItsResumeReturns)
+{
+    auto host = makeHost({{"g", "function idle() Wait(10) end\nfunction go() LetSelfGo() Yield() after = 1 end"}});
+    host->addFunction(host->functionList(), {"LetSelfGo", &letSelfGo});
+    g_scriptHost = host.get();
+    Ref idle = host->createContext();
+    idle->start("g", "idle");
+    host->resume(idle);
+    EXPECT_FALSE(idle->isResuming());
+    host->finishContext(idle);
+    EXPECT_EQ(idle->state(), ScriptContext::kFinished);
+
+    Ref running = host->createContext();
+    running->start("g", "go");
+    host->resume(running);
+    EXPECT_EQ(running_seen, 1);
+    EXPECT_EQ(running->state(), ScriptContext::kFinished); // at its yield, not later
+    host->resume(running);
+    EXPECT_FALSE(globalNumber(*running, "after"));
+    host->cleanup();
+    EXPECT_EQ(host->contextCount(), 0u);
+    g_scriptHost = nullptr;
+}
+
 TEST(ScriptHost, EveryNewStateGetsTheRegisteredGlobals)
 {
     auto host = makeHost({{"g", R"(

@@ -1,0 +1,141 @@
+// A small world made from the input (kinds, numbers, states, removal flags, a
+// demo or an occupation) whose scripts remove, put, renumber and stop
+// characters, run for a few play frames and taken down again.
+#include "FuzzSeed.h"
+
+#include "../tests/world/support/TestScriptModule.h"
+#include "../tests/world/support/WorldManagers.h"
+#include "framework/Script/CScriptHost.h"
+#include "framework/ScriptMgr/CScriptMgr.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Map/CMapHolder.h"
+#include "writers/ScriptBundleWriter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kNumbers = 7;
+
+// What each character number's update does; initialize scripts move on,
+// except number 7's, which never does.
+const char* updateBody(int n)
+{
+    switch (n) {
+    case 1:
+        return "while true do Yield() end";
+    case 2:
+        return "TestRemoveSelf() Yield()";
+    case 3:
+        return "TestRemove(3, 0) TestRemove(7, 1) Yield()";
+    case 4:
+        return "TestChangeResourceId(5) Yield()";
+    case 5:
+        return "TestPutItem(3001, 1, 10, 10) TestSetState(3)";
+    case 6:
+        return "while Exit() == 0 do Wait(2) end";
+    default:
+        return "TestSetState(1) Yield()";
+    }
+}
+
+std::vector<std::uint8_t>& bundle()
+{
+    static std::vector<std::uint8_t> bytes;
+    return bytes;
+}
+
+std::vector<std::uint8_t> makeBundle()
+{
+    std::vector<tools::ScriptSource> sources;
+    std::string player;
+    for (const char* word : {"player", "enemy", "item", "gimmick"}) {
+        for (int n = 1; n <= kNumbers; ++n) {
+            const std::string prefix = std::string(word) + "_" + std::to_string(n);
+            std::string lua = "function " + prefix + "_initialize() " +
+                              (n == 7 ? "while true do Yield() end" : "TestSetState(2)") + " end\n" +
+                              "function " + prefix + "_update() " + updateBody(n) + " end\n";
+            if (std::string(word) == "player")
+                player += lua;
+            else
+                sources.push_back({prefix, lua});
+        }
+    }
+    sources.push_back({"gimmick_6001", "function gimmick_6001_initialize() TestSetState(2) end\n"
+                                       "function gimmick_6001_update() TestRemoveSelf() end"});
+    sources.push_back({"player", player});
+    sources.push_back({"demo_common", "function demo_character_initialize() TestRemoveSelf() end"});
+    return tools::buildScriptBundle(sources);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    bundle() = makeBundle();
+    if (vwfuzz::seeding()) {
+        vwfuzz::writeSeed("mixed", {0x00, 3, 1, 2, 0, 1, 2, 2, 1, 3, 3, 2, 0, 7, 4, 2, 0x02, 2, 5, 2, 0x01});
+        vwfuzz::writeSeed("demo", {0x01, 3, 6, 2, 0x04, 0, 1, 2, 0, 4, 0, 1, 0, 6, 2, 2, 0x08});
+        vwfuzz::writeSeed("occupied", {0x02, 3, 1, 2, 0, 3, 3, 2, 0x08, 1, 7, 1, 0, 5, 1, 0, 0});
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 4 * 64 + 1)
+        return 0;
+    g_scriptHost = new CScriptHost();
+    worldtest::registerTestScriptModule(*g_scriptHost);
+    g_scriptHost->installBundle(bundle().data(), u32(bundle().size()));
+    worldtest::makeWorldManagers();
+    g_charMgr->initScriptWalkLimit = 20;
+
+    // Byte 0: a running demo, an occupation by the first character.
+    const u8 mode = data[0];
+    g_scriptMgr->demoState = (mode & 1) ? CScriptMgr::kDemoRunning : CScriptMgr::kDemoIdle;
+    // Then four bytes per character: kind (8 names none), number, state, flags.
+    for (size_t at = 1; at + 4 <= size; at += 4) {
+        const CharacterType type = CharacterType(data[at] % 9);
+        const i32 id = g_charMgr->create(type);
+        auto c = g_charMgr->get(type, id);
+        if (!c)
+            continue;
+        c->resourceId = 1 + data[at + 1] % kNumbers;
+        c->state = data[at + 2] % 4;
+        const u8 flags = data[at + 3];
+        c->deleteCancel = flags & 1;
+        c->deleteCountdown = (flags & 2) ? 0 : -1;
+        c->demoActivation = (flags >> 2) & 1;
+        c->booted = (flags >> 3) & 1;
+        c->runScript();
+        if (at == 1) {
+            g_charMgr->setMainPlayer(id, c);
+            if (mode & 2) {
+                g_scriptMgr->setOccupied(true);
+                g_scriptMgr->setOccupation(c);
+            }
+        }
+    }
+    g_charMgr->runInitScripts();
+    for (int frame = 0; frame < 3; ++frame) {
+        g_charMgr->runScripts();
+        g_charMgr->updateAll();
+        g_charMgr->update();
+        g_scriptHost->update();
+    }
+    if (mode & 4)
+        g_charMgr->removeAll();
+
+    worldtest::deleteWorldManagers();
+    worldtest::deleteMapMgr();
+    g_scriptHost->cleanup();
+    // Every context let go was finished and dropped.
+    if (g_scriptHost->contextCount() != 0)
+        __builtin_trap();
+    delete g_scriptHost;
+    g_scriptHost = nullptr;
+    return 0;
+}

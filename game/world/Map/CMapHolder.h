@@ -1,0 +1,39 @@
+#pragma once
+// Where the rest of the program finds the current area map (owned by the
+// in-game scene, held here weakly), the map being taken apart after the game
+// left for the title, the restart point and two script flags.
+
+#include "Core/Types.h"
+#include "world/Map/MapReleaseState.h"
+
+#include <memory>
+
+class CMap;
+
+class CMapHolder {
+public:
+    static constexpr u32 kMapNameSize = 32;
+
+    // Registers the holder with the framework's view of the world.
+    CMapHolder();
+    ~CMapHolder();
+    CMapHolder(const CMapHolder&) = delete;
+    CMapHolder& operator=(const CMapHolder&) = delete;
+
+    // May be empty or expired: lock it for one operation.
+    std::weak_ptr<CMap> getMap() const { return currentMap; }
+
+    std::weak_ptr<CMap> currentMap;
+    std::shared_ptr<CMap> releasingMap;
+    i32 releaseState = kMapReleaseIdle;
+    f32 restartX = 0.0f;
+    f32 restartY = 0.0f;
+    char restartMapName[kMapNameSize] = {};
+    i32 restartEnvironmentalSe = -1;
+    i32 restartDirection = -1;
+    u8 useReturnHome = 0;
+    u8 homeFlag = 0;
+    u8 restartPointSet = 0;
+};
+
+extern CMapHolder* g_mapHolder;

@@ -1,0 +1,38 @@
+#pragma once
+// The world's managers as the boot scene makes them and the shut-down deletes
+// them, for the world tests, the world fuzz target and the world bench.
+
+#include "framework/ScriptMgr/CScriptMgr.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Map/CMapHolder.h"
+#include "world/Map/CMapMgr.h"
+
+namespace worldtest {
+
+inline void makeWorldManagers()
+{
+    g_charMgr = new CCharacterMgr();
+    g_mapHolder = new CMapHolder();
+    g_mapMgr = new CMapMgr();
+    g_mapMgr->initParams();
+    g_scriptMgr = new CScriptMgr();
+}
+
+// The map manager lives on, as in the game; deleteMapMgr takes it.
+inline void deleteWorldManagers()
+{
+    delete g_mapHolder;
+    g_mapHolder = nullptr;
+    delete g_scriptMgr;
+    g_scriptMgr = nullptr;
+    delete g_charMgr;
+    g_charMgr = nullptr;
+}
+
+inline void deleteMapMgr()
+{
+    delete g_mapMgr;
+    g_mapMgr = nullptr;
+}
+
+} // namespace worldtest
