@@ -93,10 +93,10 @@ TEST_F(MapDrawing, BlocksAreDrawnAtTheirCornersWithThePlaceholderWhereNoneIsRead
 
     // With scroll layers in use nothing stands in for a missing block.
     ctx->reset();
-    g_mapScrollUse = [] { return true; };
+    g_mapMgr->scrollUse = 1;
     map->drawBlocks();
     EXPECT_EQ(draws().size(), 12u);
-    g_mapScrollUse = nullptr;
+    g_mapMgr->scrollUse = 0;
 
     // The raw offset decides what is left out, even while it is disabled.
     ctx->reset();
@@ -257,7 +257,7 @@ TEST_F(MapDrawing, ABlockAndAFilterReachTheScreen)
     scrollTo(*map, 0.5f, 0.25f);
 
     // Scroll layers in use: no placeholders around the one block.
-    g_mapScrollUse = [] { return true; };
+    g_mapMgr->scrollUse = 1;
     CRenderTargetPair pair(0);
     beginPairPass(pair, 0xFF000000u);
     map->drawBlocks();
