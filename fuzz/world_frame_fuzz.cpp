@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_charMgr->removeAll();
 
     worldtest::deleteWorldManagers();
-    worldtest::deleteMapMgr();
+    worldtest::deleteLateManagers();
     g_scriptHost->cleanup();
     // Every context let go was finished and dropped.
     if (g_scriptHost->contextCount() != 0)

@@ -4,6 +4,8 @@
 // of the item wheel. The world's item manager implements this and registers
 // itself in g_worldServices.
 
+#include "Core/Types.h"
+
 class CItemWheel;
 class CPlayerDataBase;
 
@@ -16,4 +18,9 @@ public:
     // One frame of the wheel or popup: open, idle, rotate, close, the gain
     // display; state 7 means finished.
     virtual void updateItemWheel(CItemWheel& wheel) = 0;
+    // The ring (states 1 to 5) or the popup (state 6) on the screen view.
+    virtual void drawItemWheel(const CItemWheel& wheel) = 0;
+    // The owned row after, respectively before, the selection in the ring.
+    virtual i32 nextOwnedIndex(const CItemWheel& wheel) = 0;
+    virtual i32 previousOwnedIndex(const CItemWheel& wheel) = 0;
 };
