@@ -1,13 +1,16 @@
 // One frame of a script (a resume that runs up to the next Yield) and the
 // start of a context, through the script host, against a bare lua_resume loop
-// on a plain Lua thread.
+// on a plain Lua thread; and a script API call (VwMathSqrt) against a bare C
+// function doing the same.
 #include "BareLuaLoop.h"
 
 #include "framework/Script/CScriptHost.h"
+#include "script_api/MathFunctions.h"
 #include "writers/ScriptBundleWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -90,6 +93,46 @@ void BM_HostStartFreshState(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HostStartFreshState);
+
+int bareSqrt(lua_State* L)
+{
+    const float x = float(lua_tonumber(L, 1));
+    const float y = float(lua_tonumber(L, 2));
+    lua_settop(L, 0);
+    lua_pushnumber(L, double(float(std::sqrt(double(x * x + y * y)))));
+    return 1;
+}
+
+lua_CFunction vwMathSqrt()
+{
+    for (const ScriptFunctionEntry& e : mathFunctions())
+        if (std::string(e.name) == "VwMathSqrt")
+            return e.function;
+    return nullptr;
+}
+
+// 1000 calls from Lua per iteration, so the loop's own cost is shared alike.
+void runSqrtLoop(benchmark::State& state, lua_CFunction function)
+{
+    lua_State* L = luaL_newstate();
+    lua_pushcfunction(L, function);
+    lua_setglobal(L, "Sqrt");
+    luaL_loadstring(L, "local s = 0  for i = 1, 1000 do s = s + Sqrt(i, 4) end  return s");
+    const int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
+        lua_pcall(L, 0, 1, 0);
+        benchmark::DoNotOptimize(lua_tonumber(L, -1));
+        lua_settop(L, 0);
+    }
+    lua_close(L);
+}
+
+void BM_BareSqrtFromLua(benchmark::State& state) { runSqrtLoop(state, &bareSqrt); }
+BENCHMARK(BM_BareSqrtFromLua);
+
+void BM_VwMathSqrtFromLua(benchmark::State& state) { runSqrtLoop(state, vwMathSqrt()); }
+BENCHMARK(BM_VwMathSqrtFromLua);
 
 } // namespace
 

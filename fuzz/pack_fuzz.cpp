@@ -1,4 +1,5 @@
 // The memory-pack directory parser and its lookups on arbitrary bytes.
+#include "FuzzFileMgr.h"
 #include "FuzzSeed.h"
 
 #include "Core/File/FileMgr.h"
@@ -11,26 +12,13 @@
 
 namespace {
 
-// One manager for the whole run, without its checker thread: a pack over a
-// resident handle is read and parsed at once.
-FileMgr& manager()
-{
-    static FileMgr* mgr = [] {
-        auto* m = new FileMgr(8);
-        m->ringMask.store(7);
-        g_fileMgr = m;
-        return m;
-    }();
-    return *mgr;
-}
-
 std::vector<uint8_t> bytesOf(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    manager();
+    vwfuzz::fileManager();
     if (!vwfuzz::seeding())
         return 0;
     std::vector<tools::PackFile> files = {
@@ -46,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
         return 0;
-    FileMgr& mgr = manager();
+    FileMgr& mgr = vwfuzz::fileManager();
     RefPtr<CFileHandle> file;
     mgr.openMemory(file, const_cast<uint8_t*>(data), static_cast<u32>(size));
     if (!file)

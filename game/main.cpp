@@ -1,6 +1,7 @@
 // The game binary: registers the upward hooks, then runs the process entry.
 
 #include "Core/App/WinMain.h"
+#include "flow/Menu/CMenuMgr.h"
 #include "framework/App/GameMain.h"
 #include "framework/App/SystemHooks.h"
 #include "framework/Boot/CStandInBootScene.h"
@@ -42,6 +43,7 @@ int main()
     g_systemHooks.deleteCharacterMgr = &deleteCharacterMgr;
     g_systemHooks.deleteMapHolder = &deleteMapHolder;
     g_systemHooks.deleteItemMgr = &deleteItemMgr;
+    g_systemHooks.deleteMenuMgr = &deleteMenuMgr;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.
     auto* instance = reinterpret_cast<win32::HINSTANCE>(static_cast<std::uintptr_t>(0x400000));

@@ -1,3 +1,10 @@
 #include "script_api/CScriptApiDraw.h"
 
-void CScriptApiDraw::registerFunctions() {}
+#include "script_api/DrawQuestionFunctions.h"
+#include "script_api/DrawTextFunctions.h"
+
+void CScriptApiDraw::registerFunctions()
+{
+    appendScriptFunctions(drawTextFunctions());
+    appendScriptFunctions(drawQuestionFunctions());
+}

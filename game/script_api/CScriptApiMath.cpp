@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiMath.h"
 
-void CScriptApiMath::registerFunctions() {}
+#include "script_api/MathFunctions.h"
+
+void CScriptApiMath::registerFunctions() { appendScriptFunctions(mathFunctions()); }

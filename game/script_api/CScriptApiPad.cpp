@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiPad.h"
 
-void CScriptApiPad::registerFunctions() {}
+#include "script_api/PadFunctions.h"
+
+void CScriptApiPad::registerFunctions() { appendScriptFunctions(padFunctions()); }

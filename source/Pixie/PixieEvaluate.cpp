@@ -9,13 +9,14 @@
 #include "Pixie/PixieRecords.h"
 #include "Pixie/PixieTimeline.h"
 
-void pixieEvaluateParts(PixieInstance& in)
+void pixieEvaluateParts(PixieInstance& in, bool advanceNested)
 {
     if (!in.object || !in.animation || !in.parts || !in.nodes || in.nodeCount < 1)
         return;
     // Nested objects advance with the instance's effective speed.
-    const f32 speed
-        = (in.control & kPixiePauseBits) ? 0.0f : pixieSaneSpeed(pixieSaneSpeed(in.speed) * g_pixieTimeScale);
+    const f32 speed = (!advanceNested || (in.control & kPixiePauseBits))
+        ? 0.0f
+        : pixieSaneSpeed(pixieSaneSpeed(in.speed) * g_pixieTimeScale);
     PixieTreeWalk walk(in, speed);
     PixiePartList list;
     list.parts = in.parts;

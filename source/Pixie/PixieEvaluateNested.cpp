@@ -7,6 +7,7 @@
 
 #include "Pixie/PixieInstance.h"
 #include "Pixie/PixieObjectElement.h"
+#include "Pixie/PixiePartOrder.h"
 #include "Pixie/PixiePartState.h"
 #include "Pixie/PixieRecords.h"
 #include "Pixie/PixieScratch.h"
@@ -24,18 +25,6 @@ constexpr i32 kDefaultNestedCapacity = 256;
 bool isLoopBack(u32 flags) { return flags == pxd::kFlagLoopBack || flags == pxd::kFlagLoopSkip; }
 
 u16 slotOf(const PixieKeyframe& k) { return std::min<u16>(k.loopSlot, pxd::kLoopSlots - 1); }
-
-// Stable by ascending priority, without heap work.
-void sortByPriority(PixiePartState** parts, i32 count)
-{
-    for (i32 i = 1; i < count; ++i) {
-        PixiePartState* p = parts[i];
-        i32 j = i - 1;
-        for (; j >= 0 && parts[j]->priority > p->priority; --j)
-            parts[j + 1] = parts[j];
-        parts[j + 1] = p;
-    }
-}
 
 } // namespace
 
@@ -98,7 +87,7 @@ void PixieTreeWalk::playNested(const Pending& p, const PixieObjectElement& neste
     in.nestedKey = savedKey;
 
     if (!ownPriorities) {
-        sortByPriority(list.parts, list.count);
+        pixieSortPartsByPriority(list.parts, list.count);
         for (i32 i = 0; i < list.count; ++i)
             list.parts[i]->priority = s.priority;
     }

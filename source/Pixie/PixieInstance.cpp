@@ -70,6 +70,7 @@ void PixieInstance::reset()
     parts = nullptr;
     nodes = nullptr;
     partCapacity = nodeCapacity = 0;
+    m_partsMade = false;
     nestedStates.clear();
     nestedKey = 0;
     ownerDriven = 0;

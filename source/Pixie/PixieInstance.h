@@ -137,6 +137,9 @@ public:
 
 private:
     bool beginFrameArrays();
+    // Makes the part list again from the instance as it stands, for a draw in
+    // a later frame than the update that made it; playback does not move.
+    void remakeParts();
     void advancePlayback(f32 effectiveSpeed);
     // Takes eventFlags and the loop slot and count from the keyframe at `index` of the run (-1 none).
     void meetKeyframe(i32 index);
@@ -146,6 +149,10 @@ private:
     i32 m_eventKeyframe = -1;
     u16 m_loopSlot = pxd::kLoopSlots - 1;
     u16 m_loopCount = 0;
+    // The frame (g_pixieFrameNumber) whose scratch holds parts and nodes;
+    // meaningful once an update has run since the last reset.
+    u64 m_partsFrame = 0;
+    bool m_partsMade = false;
 };
 
 // The global time scale of every instance's playback (1.0).

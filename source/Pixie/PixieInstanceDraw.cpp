@@ -5,6 +5,7 @@
 
 #include "Pixie/PixieObjectElement.h"
 #include "Pixie/PixieRecords.h"
+#include "Pixie/PixieSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,15 @@ void PixieInstance::draw(i32)
     if ((colour >> 24) == 0)
         return;
     fireEvents();
-    if (!drawContext || !parts)
+    if (!drawContext)
+        return;
+    // An instance its owner left frozen keeps the list of its last update,
+    // in scratch that the frame arena hands out again a few frames on: the
+    // list is made again rather than read from reused memory, so the instance
+    // still shows its pose where it stands.
+    if (m_partsMade && m_partsFrame != g_pixieFrameNumber)
+        remakeParts();
+    if (!parts)
         return;
     for (i32 i = 0; i < partCount; ++i)
         drawPart(parts[i]);

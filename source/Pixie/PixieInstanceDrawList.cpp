@@ -3,6 +3,7 @@
 
 #include "Pixie/PixieInstance.h"
 
+#include "Pixie/PixiePartOrder.h"
 #include "Pixie/PixiePartState.h"
 #include "Pixie/PixieRecords.h"
 #include "Pixie/PixieRegionPool.h"
@@ -12,19 +13,6 @@
 namespace {
 // The head's mask has a bit for region indices 0 to 15 only.
 constexpr u8 kMaxMaskedRegion = 15;
-
-// Stable by ascending priority, so that equal priorities keep their
-// evaluation order; an insertion sort keeps the frame free of heap work.
-void sortByPriority(PixiePartState** parts, i32 count)
-{
-    for (i32 i = 1; i < count; ++i) {
-        PixiePartState* p = parts[i];
-        i32 j = i - 1;
-        for (; j >= 0 && parts[j]->priority > p->priority; --j)
-            parts[j + 1] = parts[j];
-        parts[j + 1] = p;
-    }
-}
 } // namespace
 
 void PixieInstance::buildDrawList()
@@ -38,7 +26,7 @@ void PixieInstance::buildDrawList()
         g_pixieRegionPool->giveList(regionHead);
     if (!parts)
         return;
-    sortByPriority(parts, partCount);
+    pixieSortPartsByPriority(parts, partCount);
     for (i32 i = 0; i < partCount; ++i) {
         const PixiePartState* p = parts[i];
         const u8 kind = p->keyframe ? p->keyframe->regionKind : 0;

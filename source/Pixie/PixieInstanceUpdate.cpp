@@ -7,8 +7,10 @@
 #include "Pixie/PixieDrawNode.h"
 #include "Pixie/PixieEvaluate.h"
 #include "Pixie/PixieObjectElement.h"
+#include "Pixie/PixiePartOrder.h"
 #include "Pixie/PixieRecords.h"
 #include "Pixie/PixieScratch.h"
+#include "Pixie/PixieSystem.h"
 #include "Pixie/PixieTimeline.h"
 
 #include <algorithm>
@@ -71,6 +73,8 @@ void PixieInstance::meetKeyframe(i32 index)
 
 void PixieInstance::update()
 {
+    m_partsFrame = g_pixieFrameNumber;
+    m_partsMade = true;
     locators.clear();
     partCount = 0;
     nodeCount = 0;
@@ -94,6 +98,22 @@ void PixieInstance::update()
     speed = keptSpeed;
     if (ownerDriven)
         buildDrawList();
+}
+
+void PixieInstance::remakeParts()
+{
+    m_partsFrame = g_pixieFrameNumber;
+    partCount = 0;
+    nodeCount = 0;
+    if (!enabled || !animation)
+        return;
+    frame = pixieClampFrame(frame);
+    // The pose of the current frame, as the next update would make it; the
+    // locators and regions stay those of the last list building.
+    if (beginFrameArrays()) {
+        pixieEvaluateParts(*this, false);
+        pixieSortPartsByPriority(parts, partCount);
+    }
 }
 
 void PixieInstance::advancePlayback(f32 remaining)

@@ -8,6 +8,7 @@
 #include <new>
 
 PixieMgr* g_pixieMgr = nullptr;
+u64 g_pixieFrameNumber = 0;
 
 i32 pixieInit(const PixieInitParams* params)
 {
@@ -24,6 +25,7 @@ i32 pixieInit(const PixieInitParams* params)
 
 void pixieFrame()
 {
+    ++g_pixieFrameNumber;
     pixieScratchRefill();
     if (g_pixieMgr)
         g_pixieMgr->tickResources();

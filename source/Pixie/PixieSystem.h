@@ -12,6 +12,9 @@ struct PixieInitParams {
 };
 
 extern PixieMgr* g_pixieMgr;
+// Counts pixieFrame calls. Scratch memory handed out before the latest one
+// belongs to an earlier frame, which the frame arena gives out again.
+extern u64 g_pixieFrameNumber;
 
 // Makes g_pixieMgr (null when its memory cannot be had) and the region node
 // pool. Null params take the defaults. Returns 0.

@@ -15,11 +15,13 @@
 #include "Pixie/PixiePartDrawPrograms.h"
 #include "Pixie/PixiePartDrawTables.h"
 #include "Pixie/PixiePartState.h"
+#include "Pixie/PixieScratch.h"
 #include "Pixie/PixieSystem.h"
 #include "Pixie/PixieTextureSource.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -350,39 +352,80 @@ Rgbaf reference(const std::vector<SpritePart>& parts, int px, int py)
     return dst;
 }
 
-TEST_F(PixiePartDrawOnGL, AFixtureSpriteRendersAsItsDescriptionSays)
+const std::vector<SpritePart>& fixtureSprite()
 {
-    const std::vector<SpritePart> parts = {
+    static const std::vector<SpritePart> parts = {
         {"body", 4, 4, 4, 4, 4, 0x00, {255, 255, 255, 255}, 0},
         {"flip", 4, 4, 36, 4, 4, 0x01, {255, 160, 64, 200}, 0},
         {"glow", 2, 2, 4, 36, 8, 0x10, {192, 64, 128, 255}, 0},
         {"add", 4, 2, 36, 40, 5, 0x00, {128, 255, 255, 160}, 1},
     };
-    PixieInstance& in = play(spriteFile(parts));
+    return parts;
+}
+
+class PixieSpriteOnGL : public PixiePartDrawOnGL {
+protected:
+    // Compares the frame drawn with the reference of the sprite's description.
+    void expectTheFixtureSprite()
+    {
+        // An anchor independent of the reference: texel (0, 0) under the body.
+        drawtest::expectNear(pixel(5, 5), {200 / 255.f, 30 / 255.f, 40 / 255.f, 1}, "body texel (0, 0)");
+        int mismatches = 0;
+        std::string first;
+        for (int y = 0; y < drawtest::kSize; ++y) {
+            for (int x = 0; x < drawtest::kSize; ++x) {
+                const drawtest::Rgba got = pixel(x, y);
+                const Rgbaf want = reference(fixtureSprite(), x, y);
+                for (int ch = 0; ch < 3; ++ch) {
+                    if (std::fabs(got[ch] - want.c[ch]) > 2.5f / 255.f) {
+                        if (mismatches++ == 0)
+                            first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") channel "
+                                + std::to_string(ch) + ": " + std::to_string(got[ch]) + " for "
+                                + std::to_string(want.c[ch]);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << "first: " << first;
+    }
+};
+
+TEST_F(PixieSpriteOnGL, AFixtureSpriteRendersAsItsDescriptionSays)
+{
+    PixieInstance& in = play(spriteFile(fixtureSprite()));
     ASSERT_EQ(in.partCount, 4);
     beginFrame(0xFF000000u);
     in.draw(-1);
     EXPECT_EQ(draws().size(), 4u);
     endFrame();
+    expectTheFixtureSprite();
+}
 
-    // An anchor independent of the reference: texel (0, 0) under the body.
-    drawtest::expectNear(pixel(5, 5), {200 / 255.f, 30 / 255.f, 40 / 255.f, 1}, "body texel (0, 0)");
-    int mismatches = 0;
-    std::string first;
-    for (int y = 0; y < drawtest::kSize; ++y) {
-        for (int x = 0; x < drawtest::kSize; ++x) {
-            const drawtest::Rgba got = pixel(x, y);
-            const Rgbaf want = reference(parts, x, y);
-            for (int ch = 0; ch < 3; ++ch) {
-                if (std::fabs(got[ch] - want.c[ch]) > 2.5f / 255.f) {
-                    if (mismatches++ == 0)
-                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") channel " + std::to_string(ch)
-                            + ": " + std::to_string(got[ch]) + " for " + std::to_string(want.c[ch]);
-                }
-            }
+TEST_F(PixieSpriteOnGL, AFrozenInstanceDrawsItsPoseAfterItsScratchWasHandedOutAgain)
+{
+    PixieInstance& in = play(spriteFile(fixtureSprite()));
+    in.ownerDriven = 1; // and never stepped again
+    const f32 frameBefore = in.frame;
+    const size_t locatorsBefore = in.locators.size();
+    // Three frames bring the arena slot of the last update round again; what
+    // other work writes there would be read as the part list.
+    for (int f = 0; f < 3; ++f) {
+        g_graFrameArena->advance(true);
+        pixieFrame();
+        for (int i = 0; i < 8; ++i) {
+            for (void* p : {pixieScratchAllocA(kPixieScratchAlign, 60000), pixieScratchAllocB(kPixieScratchAlign, 60000)})
+                if (p)
+                    std::memset(p, 0xA5, 60000);
         }
     }
-    EXPECT_EQ(mismatches, 0) << "first: " << first;
+    beginFrame(0xFF000000u);
+    in.draw(-1);
+    EXPECT_EQ(draws().size(), 4u);
+    endFrame();
+    expectTheFixtureSprite();
+    // Drawing moved nothing on: playback, locators and regions are the last update's.
+    EXPECT_EQ(in.frame, frameBefore);
+    EXPECT_EQ(in.locators.size(), locatorsBefore);
 }
 
 } // namespace

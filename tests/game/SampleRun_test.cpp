@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -72,6 +73,52 @@ struct Picture {
         return n;
     }
 
+    // The frame rows and columns that a logical rectangle covers.
+    int column(double x) const { return int(x * width / 960.0); }
+    int row(double y) const { return int(y * height / 544.0); }
+    // Glyph ink (white over the dark clear colour) at a pixel of the frame.
+    bool ink(int px, int py, int atLeast) const
+    {
+        const unsigned char* p = &rgb[(size_t(py) * size_t(width) + size_t(px)) * 3];
+        return p[0] >= atLeast && p[1] >= atLeast && p[2] >= atLeast;
+    }
+    // Every frame pixel of the logical rectangle that holds any ink at all.
+    int faintInk(double x0, double y0, double x1, double y1) const
+    {
+        int n = 0;
+        for (int py = row(y0); py < row(y1); ++py)
+            for (int px = column(x0); px < column(x1); ++px)
+                n += ink(px, py, 96) ? 1 : 0;
+        return n;
+    }
+
+    // The glyphs of a text line as runs of inked columns, each with its
+    // lowest inked frame row.
+    struct Glyph {
+        int left, right, bottom;
+    };
+    std::vector<Glyph> glyphs(double x0, double y0, double x1, double y1) const
+    {
+        std::vector<Glyph> out;
+        bool inGlyph = false;
+        for (int px = column(x0); px < column(x1); ++px) {
+            int bottom = -1;
+            for (int py = row(y0); py < row(y1); ++py)
+                if (ink(px, py, 128))
+                    bottom = py;
+            if (bottom < 0) {
+                inGlyph = false;
+                continue;
+            }
+            if (!inGlyph)
+                out.push_back({px, px, bottom});
+            inGlyph = true;
+            out.back().right = px;
+            out.back().bottom = std::max(out.back().bottom, bottom);
+        }
+        return out;
+    }
+
     static bool near(const unsigned char* p, unsigned rgbColour, int tolerance)
     {
         const int want[3] = {int(rgbColour >> 16 & 0xFF), int(rgbColour >> 8 & 0xFF), int(rgbColour & 0xFF)};
@@ -102,11 +149,17 @@ protected:
 
     static fs::path gamedata() { return s_data->path() / "gamedata"; }
 
+    // The files the game reads. The areas and the map tables are in the
+    // data already, but nothing the stand-in boot scene runs opens them.
     static std::vector<std::string> dataFiles()
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(gamedata()))
-            names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(gamedata())) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() == ".vlwk" || name.rfind("Map", 0) == 0)
+                continue;
+            names.push_back(name);
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -177,6 +230,30 @@ TEST_F(SampleRun, ShowsAnimationsTextAndEverySpriteFormatThenEndsCleanlyOnSigter
     EXPECT_GT(frame.count(40, 28, 900, 80, 0xFFFFFF, 60), 40) << "the English line";
     EXPECT_GT(frame.count(40, 88, 900, 140, 0xFFFFFF, 60), 40) << "the Japanese line";
     EXPECT_EQ(frame.count(40, 150, 900, 200, 0xFFFFFF, 60), 0);
+
+    // No stray marks above either line: the rows from above the highest
+    // glyph quad (fine offsets lift some by a few pixels) to the first rows of
+    // the cells are empty, so no glyph picks up ink from a neighbouring cell
+    // of the font texture.
+    for (const double top : {40.0, 100.0})
+        EXPECT_EQ(frame.faintInk(40, top - 6, 900, top + 1.5), 0) << "above the line at " << top;
+    // "The lamp flickers. Something waits." stands on one baseline: every
+    // glyph ends on the lowest row most of them share, but p and g, which
+    // reach below it.
+    const std::vector<Picture::Glyph> glyphs = frame.glyphs(40, 34, 900, 80);
+    ASSERT_GE(glyphs.size(), 25u);
+    std::map<int, int> bottoms;
+    for (const Picture::Glyph& g : glyphs)
+        ++bottoms[g.bottom];
+    const int baseline = std::max_element(bottoms.begin(), bottoms.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    })->first;
+    int descenders = 0;
+    for (const Picture::Glyph& g : glyphs) {
+        EXPECT_GE(g.bottom, baseline - 1) << "the glyph at column " << g.left << " sits above the baseline";
+        descenders += g.bottom > baseline + 2 ? 1 : 0;
+    }
+    EXPECT_EQ(descenders, 2);
 }
 
 // Every data file in turn deleted (or cut to half its size); six games run

@@ -48,12 +48,16 @@ TEST(ScriptApiModules, TheManagerRegistersThroughTheHooks)
     g_scriptApiHooks.registerConstants = &registerScriptConstants;
     {
         CScriptMgr mgr;
-        // The host's own functions, then the (still empty) families.
-        EXPECT_EQ(g_scriptHost->functionList().size(), 7u);
+        // The host's own functions come first; the names test checks the rest.
+        ASSERT_GE(g_scriptHost->functionList().size(), 7u);
+        EXPECT_STREQ(g_scriptHost->functionList()[0].name, "Wait");
+        EXPECT_STREQ(g_scriptHost->functionList()[6].name, "Include");
         // The constant list is rebuilt from empty and ends with its terminator.
-        ASSERT_EQ(g_scriptHost->constantList().size(), 1u);
-        EXPECT_EQ(g_scriptHost->constantList().back().name, nullptr);
-        EXPECT_EQ(g_scriptHost->constantList().back().value, -1);
+        const std::vector<ScriptConstantEntry>& constants = g_scriptHost->constantList();
+        ASSERT_EQ(constants.size(), 171u);
+        EXPECT_STREQ(constants.front().name, "VW_TASK_TITLE");
+        EXPECT_EQ(constants.back().name, nullptr);
+        EXPECT_EQ(constants.back().value, -1);
     }
     g_scriptApiHooks = ScriptApiHooks();
     delete g_scriptHost;

@@ -35,8 +35,18 @@ const Broken kBroken[] = {
     {"animations.txt", "anim 100 10 0 0 0 0 0\n", "animations.txt:1: anim before any pxd or lzs line"},
     {"animations.txt", "pxd a.pxd longer_name 8 8 checker ffffffff ff000000 2\n", "animations.txt:1: object names have at most 8"},
     {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\n", "a.pxd: no animations"},
+    {"animations.txt", "variant s 1 checker ffffffff ff000000 2\n", "animations.txt:1: variant before any pxd or lzs line"},
+    {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\nanim 1 1 0 0 0 0 0\nvariant s 1 checker ffffffff ff000000 2\n",
+        "animations.txt:3: variant lines come before the file's anim lines"},
+    {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\nanim 1 1 0 0 0 0 0 once part\n",
+        "animations.txt:2: no variant set part"},
     {"fonts.txt", "font f.plf f.tga 64 32 512 /nonexistent/face.ttf\n", "fonts.txt:1: cannot render the font"},
     {"scripts/startup.lua", "function game_startup(\n", "scripts:"},
+    {"areas/home.txt", "block 0 0 ff000000\n", "home.txt:1: the first line is"},
+    {"areas/home.txt", "area 2 2 0 0 ff000000\nwall 2 0 1 0 0 0 9 9\n", "home.txt:2: block outside the grid"},
+    {"areas/home.txt", "area 1 1 0 0 ff000000\nobject 1 2 3 4 move=1/2\n", "home.txt:2: a point is X/Y/Z"},
+    {"areas/home.txt", "like home\n", "areas that are like each other in a circle"},
+    {"areas/maps.txt", "maps\nmap 1 a_map_name_of_thirty_two_chars_x\n", "maps.txt:2: map name longer than 31"},
 };
 
 std::string readText(const fs::path& p)

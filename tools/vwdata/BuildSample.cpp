@@ -28,6 +28,7 @@ int buildSample(int argc, char** argv)
         buildSounds(build);
         buildAnimations(build);
         buildFonts(build);
+        buildAreas(build);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vwdata build-sample: %s\n", e.what());
         return 1;

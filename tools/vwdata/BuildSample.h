@@ -36,6 +36,8 @@ struct SourceLine {
 };
 
 std::vector<SourceLine> readSource(const std::filesystem::path& path);
+// The files of a folder with an extension, sorted; a missing folder is an error.
+std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::path& dir, const std::string& ext);
 
 struct Build {
     std::filesystem::path sampleDir;
@@ -52,5 +54,6 @@ void buildImages(Build& build);
 void buildSounds(Build& build);
 void buildAnimations(Build& build);
 void buildFonts(Build& build);
+void buildAreas(Build& build);
 
 } // namespace vwdata::sample

@@ -1,18 +1,25 @@
 // The sample's 2D animations, from animations.txt:
 //   pxd FILE OBJECT WIDTH HEIGHT PATTERN COLOUR COLOUR CELL
 //   lzs NUMBER OBJECT WIDTH HEIGHT PATTERN COLOUR COLOUR CELL
-//   anim NUMBER FRAMES X0 Y0 X1 Y1 ROTATION
+//   variant SET VARIANT PATTERN COLOUR COLOUR CELL
+//   anim NUMBER FRAMES X0 Y0 X1 Y1 ROTATION [once] [SET]
 // A pxd or lzs line starts a file with one object and one texture (a
 // checker or a frame pattern, as in images.txt, kept in a QZCMP_V1 zlib
 // block); the anim lines after it give the object's animations: the texture
 // as one quad going from (X0, Y0) to (X1, Y1) while it turns by ROTATION
-// degrees, looping endlessly over FRAMES frames. pxd files are loose;
-// lzs files are compressed as NUMBER.lzs into char_lzs.arc.
+// degrees, looping endlessly over FRAMES frames, or played once and ended
+// with "once". A variant line, before the file's anim lines, adds a texture
+// of the file's size as the choice VARIANT of the variant set SET; an anim
+// line naming SET adds a second quad, a part named SET, that shows the
+// set's choice. pxd files are loose; lzs files are compressed as NUMBER.lzs
+// into char_lzs.arc.
 #include "vwdata/BuildSample.h"
 
 #include "writers/LzsWriter.h"
 #include "writers/PackWriter.h"
 #include "writers/PxdWriter.h"
+
+#include <algorithm>
 
 namespace vwdata::sample {
 namespace {
@@ -27,13 +34,17 @@ struct AnimationFile {
     tools::PxdTexture texture;
     int width = 0;
     int height = 0;
+    // Each variant's texture is textures[i] (after the file's own texture).
+    std::vector<tools::PxdVariantSet> sets;
+    std::vector<tools::PxdTexture> variantTextures;
 };
 
-tools::PxdTexture textureOf(const SourceLine& line, int width, int height)
+// The pattern fields start at `first`: PATTERN COLOUR COLOUR CELL.
+tools::PxdTexture textureOf(const SourceLine& line, size_t first, int width, int height)
 {
-    const std::string& pattern = line.at(5);
-    const std::uint32_t c1 = line.argb(6), c2 = line.argb(7);
-    const int cell = std::max(1, static_cast<int>(line.integer(8)));
+    const std::string& pattern = line.at(first);
+    const std::uint32_t c1 = line.argb(first + 1), c2 = line.argb(first + 2);
+    const int cell = std::max(1, static_cast<int>(line.integer(first + 3)));
     Bytes bgra;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -58,10 +69,29 @@ tools::PxdAnimation animationOf(const SourceLine& line, const AnimationFile& fil
     const std::uint32_t frames = static_cast<std::uint32_t>(line.integer(2));
     if (frames < 1)
         throw SampleError(line.where() + "an animation needs at least one frame");
-    a.keyframes = {{0, 1, 0, 0}, {frames, 2, 0, 0}};
-    // The texture is element 1, after the object.
-    a.root = tools::pxdQuadPart("quad", 1, static_cast<std::int16_t>(file.width), static_cast<std::int16_t>(file.height),
-        static_cast<float>(line.real(3)), static_cast<float>(line.real(4)));
+    bool once = false;
+    const tools::PxdVariantSet* set = nullptr;
+    std::int32_t setElement = 0;
+    for (size_t f = 8; f < line.fields.size(); ++f) {
+        if (line.at(f) == "once") {
+            once = true;
+            continue;
+        }
+        for (size_t i = 0; i < file.sets.size() && !set; ++i)
+            if (file.sets[i].name == line.at(f)) {
+                set = &file.sets[i];
+                setElement = static_cast<std::int32_t>(1 + i);
+            }
+        if (!set)
+            throw SampleError(line.where() + "no variant set " + line.at(f));
+    }
+    // Looping: loop start and loop back; once: the end keyframe stops it.
+    a.keyframes = once ? std::vector<tools::PxdKeyframe>{{0, 0, 0, 0}, {frames, 8, 0, 0}}
+                       : std::vector<tools::PxdKeyframe>{{0, 1, 0, 0}, {frames, 2, 0, 0}};
+    // The file's texture comes after the object and the variant sets.
+    const std::int32_t textureElement = static_cast<std::int32_t>(1 + file.sets.size());
+    a.root = tools::pxdQuadPart("quad", textureElement, static_cast<std::int16_t>(file.width),
+        static_cast<std::int16_t>(file.height), static_cast<float>(line.real(3)), static_cast<float>(line.real(4)));
     tools::PxdPartKeyframe& first = a.root.keyframes[0];
     first.pivot[0] = file.width / 2.0f;
     first.pivot[1] = file.height / 2.0f;
@@ -71,6 +101,13 @@ tools::PxdAnimation animationOf(const SourceLine& line, const AnimationFile& fil
     last.position[1] = static_cast<float>(line.real(6));
     last.rotation = static_cast<float>(line.real(7));
     a.root.keyframes.push_back(last);
+    if (set) {
+        tools::PxdPart shown = tools::pxdQuadPart(set->name, setElement, static_cast<std::int16_t>(file.width),
+            static_cast<std::int16_t>(file.height), static_cast<float>(line.real(3)), static_cast<float>(line.real(4)));
+        shown.keyframes[0].pivot[0] = file.width / 2.0f;
+        shown.keyframes[0].pivot[1] = file.height / 2.0f;
+        a.rootSiblings.push_back(shown);
+    }
     return a;
 }
 
@@ -78,7 +115,16 @@ Bytes pxdOf(const AnimationFile& f)
 {
     tools::PxdFile file;
     file.elements.push_back(f.object);
+    const std::int32_t firstVariantTexture = static_cast<std::int32_t>(1 + f.sets.size() + 1);
+    for (tools::PxdVariantSet set : f.sets) {
+        // Entries were numbered among the variant textures; now among all elements.
+        for (auto& entry : set.entries)
+            entry.element += firstVariantTexture;
+        file.elements.push_back(set);
+    }
     file.textures.push_back(f.texture);
+    for (const tools::PxdTexture& t : f.variantTextures)
+        file.textures.push_back(t);
     return tools::writePxd(file);
 }
 
@@ -101,14 +147,30 @@ void buildAnimations(Build& build)
             f.height = static_cast<int>(line.integer(4));
             if (f.width < 1 || f.height < 1 || f.width > 1024 || f.height > 1024)
                 throw SampleError(line.where() + "texture size out of range");
-            f.texture = textureOf(line, f.width, f.height);
+            f.texture = textureOf(line, 5, f.width, f.height);
             files.push_back(std::move(f));
+        } else if (kind == "variant") {
+            if (files.empty())
+                throw SampleError(line.where() + "variant before any pxd or lzs line");
+            AnimationFile& f = files.back();
+            if (!f.object.animations.empty())
+                throw SampleError(line.where() + "variant lines come before the file's anim lines");
+            const std::string& setName = line.at(1);
+            if (setName.size() > 8 || line.at(2).size() > 8)
+                throw SampleError(line.where() + "set and variant names have at most 8 characters");
+            auto set = std::find_if(f.sets.begin(), f.sets.end(), [&](const auto& s) { return s.name == setName; });
+            if (set == f.sets.end())
+                set = f.sets.insert(f.sets.end(), tools::PxdVariantSet{setName, {}});
+            set->entries.push_back({line.at(2), static_cast<std::int32_t>(f.variantTextures.size())});
+            tools::PxdTexture t = textureOf(line, 3, f.width, f.height);
+            t.name = "tex_" + line.at(2);
+            f.variantTextures.push_back(std::move(t));
         } else if (kind == "anim") {
             if (files.empty())
                 throw SampleError(line.where() + "anim before any pxd or lzs line");
             files.back().object.animations.push_back(animationOf(line, files.back()));
         } else {
-            throw SampleError(line.where() + "expected pxd, lzs or anim");
+            throw SampleError(line.where() + "expected pxd, lzs, variant or anim");
         }
     }
     std::vector<tools::PackFile> pack;

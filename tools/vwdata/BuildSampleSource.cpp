@@ -1,6 +1,7 @@
 // The line reader of the sample sources.
 #include "vwdata/BuildSample.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -83,6 +84,18 @@ std::uint32_t SourceLine::argb(size_t i) const
     if (s.size() != 8 || *end)
         throw SampleError(where() + "not a colour (AARRGGBB): " + s);
     return static_cast<std::uint32_t>(v);
+}
+
+std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::path& dir, const std::string& ext)
+{
+    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(dir))
+        throw SampleError("missing folder " + dir.string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_regular_file() && entry.path().extension() == ext)
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::vector<SourceLine> readSource(const std::filesystem::path& path)

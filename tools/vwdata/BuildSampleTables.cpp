@@ -20,18 +20,6 @@
 namespace vwdata::sample {
 namespace {
 
-std::vector<std::filesystem::path> filesWithExtension(const std::filesystem::path& dir, const std::string& ext)
-{
-    std::vector<std::filesystem::path> files;
-    if (!std::filesystem::is_directory(dir))
-        throw SampleError("missing folder " + dir.string());
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.is_regular_file() && entry.path().extension() == ext)
-            files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 void addCodePoints(Build& build, const std::string& utf8)
 {
     size_t i = 0;

@@ -28,11 +28,12 @@ bool endsWith(const std::string& s, const char* tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// String lists have a reader of their own.
+// String lists and the map list have readers of their own.
 bool probeTable(const std::string& path, const Bytes&)
 {
     const std::string name = baseName(path);
-    return endsWith(name, "database.dat") && name.rfind("stringlistdatabase", 0) != 0;
+    return endsWith(name, "database.dat") && name.rfind("stringlistdatabase", 0) != 0
+        && name != "maplistdatabase.dat";
 }
 
 u32 knownStride(const std::string& name)

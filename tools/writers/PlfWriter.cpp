@@ -1,5 +1,7 @@
 #include "writers/PlfWriter.h"
 
+#include "framework/Text/GlyphMetrics.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -49,6 +51,36 @@ bool inAsciiTable(std::uint32_t c) { return c >= 0x20 && c <= 0x7D; }
 // each other.
 constexpr size_t kNarrowGlyphLimit = 300;
 constexpr double kWideAsciiScale = 0.6;
+
+// Cells lie this many texels apart and as far from the texture's edges, so
+// that linear sampling at a cell's border reads empty texels, never the ink
+// of the neighbouring cell.
+constexpr int kCellGap = 2;
+
+// At scale 1 the windows draw a cell (cell size texels square) as a quad of
+// half the header's double cell width by 32 pixels.
+constexpr double kCellPixelHeight = 32.0;
+
+// Texels to move a glyph's ink within its cell against a layout offset of
+// `pixels`. The layout truncates glyph positions to whole pixels, so at a
+// whole-pixel pen the offset it applies is floor(pixels).
+int againstLayoutOffset(float pixels, double texelsPerPixel)
+{
+    return int(std::lround(-std::floor(pixels) * texelsPerPixel));
+}
+
+// The layout moves single characters by fine offsets (left by dx cell widths,
+// down by dy half cell sizes); the ink is drawn the other way within the
+// cell, so that every glyph lands on the pen and on the cell's baseline.
+void cancelFineOffset(std::uint32_t code, bool wide, std::uint8_t doubleCellWidth, std::uint8_t cellSize,
+    int& dx, int& dy)
+{
+    const GlyphFineOffset o = glyphFineOffset(code, wide);
+    const int cellWidth = doubleCellWidth / 2;
+    const int halfCellSize = cellSize / 2;
+    dx = againstLayoutOffset(float(cellWidth) * -o.dx, double(cellSize) / cellWidth);
+    dy = againstLayoutOffset(float(halfCellSize) * o.dy, cellSize / kCellPixelHeight);
+}
 
 } // namespace
 
@@ -150,8 +182,10 @@ bool renderPlfAtlas(const std::vector<PlfFace>& faces, const std::vector<std::ui
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
         Cell cell{code, Bytes(size_t(cellSize) * cellSize, 0)};
-        const int left = inAsciiTable(code) ? 1 : (int(cellSize) - int(bm.width)) / 2;
-        const int top = baseline - slot->bitmap_top;
+        int shiftX = 0, shiftY = 0;
+        cancelFineOffset(code, wide, doubleCellWidth, cellSize, shiftX, shiftY);
+        const int left = (inAsciiTable(code) ? 1 : (int(cellSize) - int(bm.width)) / 2) + shiftX;
+        const int top = baseline - slot->bitmap_top + shiftY;
         for (unsigned row = 0; row < bm.rows; ++row)
             for (unsigned col = 0; col < bm.width; ++col) {
                 const int x = left + int(col);
@@ -163,10 +197,13 @@ bool renderPlfAtlas(const std::vector<PlfFace>& faces, const std::vector<std::ui
         cells.push_back(std::move(cell));
     }
 
-    const int perRow = textureWidth / cellSize;
+    const int stride = cellSize + kCellGap;
+    const int perRow = (textureWidth - kCellGap) / stride;
+    if (perRow < 1)
+        return fail(why, "texture too narrow for a cell and its gaps");
     const int rows = (int(cells.size()) + perRow - 1) / perRow;
     int height = 1;
-    while (height < rows * cellSize)
+    while (height < kCellGap + rows * stride)
         height *= 2;
     if (height > 0xFFFF || textureWidth > 0xFFFF)
         return fail(why, "too many glyphs for one texture");
@@ -176,15 +213,18 @@ bool renderPlfAtlas(const std::vector<PlfFace>& faces, const std::vector<std::ui
     out.font.cellSize = cellSize;
     out.width = textureWidth;
     out.height = height;
-    out.bgra.assign(size_t(textureWidth) * size_t(height) * 4, 0);
+    // White everywhere, gaps included, so filtering at a glyph's edge blends
+    // its alpha only, never in a dark colour.
+    out.bgra.assign(size_t(textureWidth) * size_t(height) * 4, 255);
+    for (size_t i = 3; i < out.bgra.size(); i += 4)
+        out.bgra[i] = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
-        const int u = int(i % size_t(perRow)) * cellSize;
-        const int v = int(i / size_t(perRow)) * cellSize;
+        const int u = kCellGap + int(i % size_t(perRow)) * stride;
+        const int v = kCellGap + int(i / size_t(perRow)) * stride;
         out.font.glyphs.push_back({cells[i].code, std::uint16_t(u), std::uint16_t(v)});
         for (int y = 0; y < cellSize; ++y)
             for (int x = 0; x < cellSize; ++x) {
                 std::uint8_t* px = &out.bgra[(size_t(v + y) * size_t(textureWidth) + size_t(u + x)) * 4];
-                px[0] = px[1] = px[2] = 255;
                 px[3] = cells[i].coverage[size_t(y) * cellSize + size_t(x)];
             }
     }

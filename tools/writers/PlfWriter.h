@@ -48,11 +48,14 @@ struct PlfFace {
 
 // Renders every code point of `codes` (duplicates once) from the first of
 // `faces` that has it into cells of the font's cell size, row by row in a
-// texture `textureWidth` texels wide. Characters of the ASCII width tables
-// start at the cell's left edge (the pen advances by their table width), and
-// in a font of more than 300 glyphs, which the windows lay out with the
-// narrower wide-font table, they are rendered at six tenths of the size; the
-// others are centred. Codes no face has are left out.
+// texture `textureWidth` texels wide, with empty texels between the cells and
+// along the texture's edges. Characters of the ASCII width tables start at
+// the cell's left edge (the pen advances by their table width), and in a font
+// of more than 300 glyphs, which the windows lay out with the narrower
+// wide-font table, they are rendered at six tenths of the size; the others are
+// centred. Every glyph is drawn into its cell against the fine offset the
+// windows' layout gives its character, so that laid-out text stands on one
+// baseline. Codes no face has are left out.
 bool renderPlfAtlas(const std::vector<PlfFace>& faces, const std::vector<std::uint32_t>& codes,
     std::uint8_t doubleCellWidth, std::uint8_t cellSize, int textureWidth, PlfAtlas& out, std::string* why);
 

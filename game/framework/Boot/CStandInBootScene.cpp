@@ -200,6 +200,9 @@ void CStandInBootScene::requestResources()
         spriteFiles.push_back(requestTexture(s.file, s.textureId));
     table = request("ItemConsumeDataBase.dat", new CItemConsumeDataBase());
     looseAnimation = request("ch6060.pxd", new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false));
+    // The menu screens only look their animation files up: the boot keeps them loaded.
+    for (const char* menuFile : {"ch6120.pxd", "ch6010.pxd"})
+        request(menuFile, new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false));
     // The animation from the pack is asked for once the pack is in (resourcesSettled).
 }
 

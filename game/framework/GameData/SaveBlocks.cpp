@@ -1,8 +1,9 @@
 #include "framework/GameData/SaveBlocks.h"
 
+#include "Core/File/SafeFileName.h"
 #include "framework/Trophy/CTrophyMgr.h"
 
-#include <cctype>
+#include <cstring>
 
 i32 (*g_playerVariantSource)() = nullptr;
 
@@ -114,13 +115,9 @@ void CLocationBlock::reset()
 
 bool CLocationBlock::validName(const u8* bytes, u32 room)
 {
-    for (u32 i = 0; i < room; ++i) {
-        if (bytes[i] == 0)
-            return i > 0;
-        if (!std::isalnum(bytes[i]) && bytes[i] != '_')
-            return false;
-    }
-    return false; // no terminator inside the name field
+    if (!std::memchr(bytes, 0, room))
+        return false; // no terminator inside the name field
+    return isSafeFileName(reinterpret_cast<const char*>(bytes), room - 1);
 }
 
 void CLocationBlock::load(i32 version, u32 size, const u8* src)

@@ -67,8 +67,8 @@ public:
     static constexpr u32 kNameBytes = 32;
     void reset() override;
     // The name is later used as an area and chunk name: a name without its
-    // terminator or with characters other than letters, digits and underscore
-    // loads as "home", and the position data loads as saved.
+    // terminator, or one the file manager would refuse, loads as "home", and
+    // the position data loads as saved.
     void load(i32 version, u32 size, const u8* src) override;
     std::string name() const;
     // False (nothing changed) for a name that would not load back.

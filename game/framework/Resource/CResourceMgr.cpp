@@ -138,8 +138,10 @@ void CResourceMgr::loadingPass(bool compressedOnly)
             continue;
         switch (r->state.load()) {
         case kResourceRequested:
-            // One whose references all went before it was opened is never opened.
-            if (r->idleFrames == 0)
+            // One whose references all went before it was opened is never
+            // opened; one whose count fell to 0 and rose again before its
+            // purge is opened, or it would wait in this state for ever.
+            if (r->refs > 0 && r->idleFrames < kIdleUpdatesBeforePurge)
                 open(r);
             break;
         case kResourceReading:

@@ -62,6 +62,8 @@ void lzsDecode(const u8* header, u32 unpackedSize, u8* dst, u32 packedSize, u32 
             return;
         const u32 n = stream[in + 2];
         in += 3;
+        if (n == 0)
+            continue; // an empty copy writes nothing, so its distance cannot matter
         const u64 distance = d > escape ? d - 1 : d;
         if (out + n > unpackedSize || distance > out)
             return;

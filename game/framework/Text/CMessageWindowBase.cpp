@@ -1,5 +1,6 @@
 #include "framework/Text/CMessageWindowBase.h"
 
+#include "framework/Text/GlyphInt.h"
 #include "framework/Text/GlyphMetrics.h"
 #include "framework/Text/MessageFont.h"
 #include "framework/Text/TextExpansion.h"
@@ -83,7 +84,7 @@ void CMessageWindowBase::drawGlyphs(std::vector<GlyphQuad>& out) const
         q.x = static_cast<f32>(r.x);
         q.y = static_cast<f32>(r.y);
         q.z = r.depth;
-        q.width = static_cast<f32>(static_cast<i32>(static_cast<f32>(r.width) / static_cast<f32>(advance) * cell));
+        q.width = static_cast<f32>(glyphInt(static_cast<f32>(r.width) / static_cast<f32>(advance) * cell));
         q.height = static_cast<f32>(r.height);
         q.srcX = static_cast<f32>(r.u);
         q.srcY = static_cast<f32>(r.v);

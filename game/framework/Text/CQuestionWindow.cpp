@@ -1,5 +1,6 @@
 #include "framework/Text/CQuestionWindow.h"
 
+#include "framework/Text/GlyphInt.h"
 #include "framework/Text/GlyphMetrics.h"
 #include "framework/Text/MessageFont.h"
 #include "framework/Text/TextExpansion.h"
@@ -121,8 +122,8 @@ void CQuestionWindow::layout()
                 } else if (state == kQuestionClosing) {
                     const f32 target = selected ? kSelectedTargetScale : kOtherTargetScale;
                     const f32 s = 1.0f + (target - 1.0f) * g;
-                    gw = static_cast<f32>(static_cast<i32>(af * s));
-                    gh = static_cast<f32>(static_cast<i32>(c * s));
+                    gw = static_cast<f32>(glyphInt(af * s));
+                    gh = static_cast<f32>(glyphInt(c * s));
                     gx += (af - gw) * 0.5f;
                     gy += (c - gh) * 0.5f;
                     alpha = static_cast<i32>((1.0f - g) * 255.0f);
@@ -133,11 +134,11 @@ void CQuestionWindow::layout()
                 gy += static_cast<f32>(halfCellSize) * fine.dy * offsetScale;
 
                 r.code = code;
-                r.x = static_cast<i32>(gx);
-                r.y = static_cast<i32>(gy);
+                r.x = glyphInt(gx);
+                r.y = glyphInt(gy);
                 r.depth = depth;
-                r.width = static_cast<i32>(gw);
-                r.height = static_cast<i32>(gh);
+                r.width = glyphInt(gw);
+                r.height = glyphInt(gh);
                 r.u = glyph.u;
                 r.v = glyph.v;
                 r.colour = selected ? packGlyphColour(colours[kRedSelected], colours[kGreenSelected],

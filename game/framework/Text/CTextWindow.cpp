@@ -1,5 +1,6 @@
 #include "framework/Text/CTextWindow.h"
 
+#include "framework/Text/GlyphInt.h"
 #include "framework/Text/GlyphMetrics.h"
 #include "framework/Text/MessageFont.h"
 #include "framework/Text/Utf8.h"
@@ -76,7 +77,7 @@ void CTextWindow::layout()
     const bool wide = font->wide();
     const i32 cell = font->cellWidth();
     const i32 halfCellSize = font->headerByte2() / 2;
-    const i32 lineHeight = static_cast<i32>(scaleY * kLineHeight);
+    const i32 lineHeight = glyphInt(scaleY * kLineHeight);
     const f32 h = static_cast<f32>(lineHeight);
     i32 charIndex = 0;
 
@@ -98,7 +99,7 @@ void CTextWindow::layout()
             const u32 decoded = decodeUtf8(p, end);
             f32 w;
             if (inWidthTable(decoded))
-                w = static_cast<f32>(static_cast<i32>(static_cast<f32>(tableAdvance(decoded, wide)) * scaleX));
+                w = static_cast<f32>(glyphInt(static_cast<f32>(tableAdvance(decoded, wide)) * scaleX));
             else
                 w = (wide ? static_cast<f32>(cell) : 32.0f) * scaleX;
 
@@ -125,15 +126,15 @@ void CTextWindow::layout()
                 f32 offsetScale = 1.0f;
                 if (state == kTextWindowOpening) {
                     const f32 s = 0.5f + 0.5f * f;
-                    gw = static_cast<f32>(static_cast<i32>(w * s));
-                    gh = static_cast<f32>(static_cast<i32>(h * s));
+                    gw = static_cast<f32>(glyphInt(w * s));
+                    gh = static_cast<f32>(glyphInt(h * s));
                     gx += (w - gw) * 0.5f;
                     gy += (h - gh) * 0.5f;
                     alpha = static_cast<i32>(static_cast<f32>(alpha) * f);
                     offsetScale = f;
                 } else if (state == kTextWindowClosing) {
                     const f32 fade = static_cast<f32>(counter) / kFadeFrames;
-                    gy -= static_cast<f32>(static_cast<i32>(static_cast<f32>(static_cast<i32>(h * 0.25f)) * fade));
+                    gy -= static_cast<f32>(glyphInt(static_cast<f32>(glyphInt(h * 0.25f)) * fade));
                     alpha = static_cast<i32>((1.0f - fade) * static_cast<f32>(alpha));
                 }
                 const GlyphFineOffset fine = glyphFineOffset(decoded, wide);
@@ -141,11 +142,11 @@ void CTextWindow::layout()
                 gy += static_cast<f32>(halfCellSize) * fine.dy * scaleY * offsetScale;
 
                 r.code = code;
-                r.x = static_cast<i32>(gx);
-                r.y = static_cast<i32>(gy);
+                r.x = glyphInt(gx);
+                r.y = glyphInt(gy);
                 r.depth = depth;
-                r.width = static_cast<i32>(gw);
-                r.height = static_cast<i32>(gh);
+                r.width = glyphInt(gw);
+                r.height = glyphInt(gh);
                 r.u = glyph.u;
                 r.v = glyph.v;
                 r.colour = packGlyphColour(colour[kRed], colour[kGreen], colour[kBlue], alpha);

@@ -1,4 +1,13 @@
 #include "world/Map/MapZoom.h"
 
-// No map carries a camera yet.
-bool currentMapZoom(f32*) { return false; }
+#include "world/Map/CMap.h"
+#include "world/Map/CMapHolder.h"
+
+bool currentMapZoom(f32* zoom)
+{
+    const std::shared_ptr<CMap> map = g_mapHolder ? g_mapHolder->getMap().lock() : nullptr;
+    if (!map)
+        return false;
+    *zoom = map->camera.zoom;
+    return true;
+}

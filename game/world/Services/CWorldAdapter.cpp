@@ -1,9 +1,10 @@
 #include "world/Services/CWorldAdapter.h"
 
-#include "framework/WorldInterface/WorldServices.h"
 #include "framework/WorldInterface/CItemWheel.h"
+#include "framework/WorldInterface/WorldServices.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
+#include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 
 CWorldAdapter& CWorldAdapter::instance()
@@ -94,8 +95,8 @@ std::weak_ptr<CMap> CWorldAdapter::getMap()
     return m_mapHolder ? m_mapHolder->getMap() : std::weak_ptr<CMap>();
 }
 
-// The map's camera filter colour once the map carries one.
-u32 CWorldAdapter::darknessColour(const CMap&) { return 0; }
+// The scene darkens by the camera's filter colour as the area file stores it.
+u32 CWorldAdapter::darknessColour(const CMap& map) { return map.camera.filterColor; }
 
 const CPlayerDataBase* CWorldAdapter::itemTable() { return m_itemMgr ? m_itemMgr->itemTable : nullptr; }
 

@@ -17,14 +17,23 @@ std::string lowered(std::string s)
     return s;
 }
 
-// "./gamedata/a/b" and "gamedata/a/b" both key as "gamedata/a/b"; anything
-// outside the game folder gives "".
+// "./gamedata/a/b", "gamedata/./a//b" and "gamedata/a/b" all key as
+// "gamedata/a/b": "." and empty components name no folder, so they are dropped
+// as the file system would. Anything outside the game folder gives "".
 std::string keyOf(const std::string& path)
 {
-    std::string rel = path;
-    while (rel.rfind("./", 0) == 0)
-        rel.erase(0, 2);
-    std::string key = lowered(rel);
+    if (path.empty() || path[0] == '/')
+        return {};
+    std::string key;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != ".")
+            key += (key.empty() ? "" : "/") + lowered(part);
+        start = end + 1;
+    }
     const std::string prefix = std::string(kGameFolder) + "/";
     if (key.rfind(prefix, 0) != 0)
         return {};

@@ -4,11 +4,26 @@
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "Core/Memory/juniper/jnMemory.h"
 #include "Graphics/Image/ImageBytes.h"
+#include "Graphics/Texture/TextureFormats.h"
+#include "Host/host/BcDecode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 using namespace image_bytes;
+
+u64 CTexContainerReader::pixelBytesNeeded() const
+{
+    const u64 texels = static_cast<u64>(width) * height;
+    u64 need = (texels * bitsPerPixel + 7) / 8;
+    if (const u32 block = texture_format::blockBytes(texture_format::deviceFormat(formatCode)))
+        need = std::max(need, bcDataSize(width, height, block));
+    // A palette copy reads a byte per pixel at 8 bits, else a nibble.
+    if (paletteCount)
+        need = std::max(need, bitsPerPixel == 8 ? texels : (texels + 1) / 2);
+    return need;
+}
 
 bool CTexContainerReader::decode(void** pixels, void** palette)
 {
@@ -41,6 +56,16 @@ bool CTexContainerReader::decode(void** pixels, void** palette)
     if (padded > 0xFFFFFFFFull)
         return fail("pixel data size out of range");
     dataSize = static_cast<u32>(padded);
+    // 0 plain, 1 as the image files mark it, 2 block-compressed: any other
+    // value has no meaning for a texture.
+    if (kind > 2)
+        return fail("unknown kind " + std::to_string(kind));
+    // Like every other image, one whose pixel data is shorter than its size
+    // and bits need is refused: the texture and its palette copies read all
+    // of them.
+    if (padded < pixelBytesNeeded())
+        return fail("pixel data of " + std::to_string(stated) + " bytes is short of a " + std::to_string(width) + "x"
+            + std::to_string(height) + " image of code " + std::to_string(formatCode));
 
     const u8* payload = data + kHeaderSize;
     u64 payloadSize = size - kHeaderSize;

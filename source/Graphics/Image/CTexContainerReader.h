@@ -14,4 +14,8 @@ public:
     bool decode(void** pixels, void** palette) override;
 
     u8 header[kHeaderSize] = {};
+
+private:
+    // Bytes of pixel data the header's size, bits and palette take.
+    u64 pixelBytesNeeded() const;
 };

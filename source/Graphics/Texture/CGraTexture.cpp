@@ -8,6 +8,7 @@
 #include "Host/d3d10/Com.h"
 #include "Host/d3d10/D3D10Device.h"
 #include "Host/d3d10/D3D10Views.h"
+#include "Host/host/BcDecode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,8 +51,13 @@ void CGraTexture::init(void* px, void* pal, u32 count, u16 w, u16 h, u32 byteSiz
     const u64 bits = static_cast<u64>(static_cast<u8>(bitsOf(code)));
     rowBytes = static_cast<u32>(bits * w / 8);
     u64 computed = static_cast<u64>(rowBytes) * h;
-    if (kind == 2)
+    if (kind == 2) {
         computed = bits * powerOfTwoAtLeast(w) * powerOfTwoAtLeast(h) / 8;
+        // A side of 1 or 2 texels still takes whole 4x4 blocks on the device,
+        // more than its power of two gives.
+        if (const u32 block = blockBytes(fmt))
+            computed = std::max(computed, bcDataSize(w, h, block));
+    }
     m_computedSize = static_cast<u32>(std::min<u64>(computed, 0xFFFFFFFFull));
     u64 size = byteSize ? byteSize : computed;
     size = std::min(size, computed);
@@ -121,6 +127,10 @@ void CGraTexture::createDeviceObjects()
         return;
     const auto fmt = static_cast<dxgi::DXGI_FORMAT>(format);
     if (fmt == dxgi::DXGI_FORMAT_UNKNOWN || width == 0 || height == 0)
+        return;
+    // A device format wider than the code's pixels (4-bit indices as R8)
+    // would read twice the bytes the pixels span.
+    if (!blockBytes(fmt) && texelBits(fmt) > bitsPerPixel)
         return;
 
     u32 rowPitch;
@@ -217,8 +227,10 @@ void CGraTexture::selectPalette(i32 n)
     }
     char copyName[64];
     std::snprintf(copyName, sizeof copyName, "%.48s_pltt_%02dx16", name, n);
-    g_textureMgr->createTextureNoPalette(&entry.texture, rgba, width, height, 0, texture_format::kRgba8,
-        static_cast<u8>(kind), copyName, 3, 0, 0);
+    // The copy is plain 32-bit whatever this texture's kind: a block-compressed
+    // kind would size it by powers of two beyond the pixels it has.
+    g_textureMgr->createTextureNoPalette(&entry.texture, rgba, width, height, 0, texture_format::kRgba8, 0, copyName,
+        3, 0, 0);
 }
 
 void CGraTexture::agePaletteCopies()

@@ -1,5 +1,6 @@
 #include "Graphics/Texture/CGraTextureMgr.h"
 
+#include "Core/Memory/juniper/base/jnLog.h"
 #include "Core/Memory/juniper/jnMemory.h"
 #include "Graphics/CDeferredReleaseTask.h"
 #include "Graphics/CGraMgrWin.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 CGraTextureMgr* g_textureMgr = nullptr;
 
@@ -47,7 +49,13 @@ u32 imageDataSize(const CImageReader& reader)
 {
     if (reader.dataSize)
         return reader.dataSize;
-    return static_cast<u32>(static_cast<u64>(reader.bitsPerPixel) * reader.height * reader.width / 8);
+    // The texture holds texels of its format code's size: IMQ images of 9 to
+    // 15 bits keep 16-bit units, of 17 to 31 bits 32-bit ones, and sizing them
+    // by their own bits would leave their last rows blank.
+    u64 bits = reader.bitsPerPixel;
+    if (texture_format::deviceFormat(reader.formatCode) != dxgi::DXGI_FORMAT_UNKNOWN)
+        bits = static_cast<u8>(texture_format::bitsOf(reader.formatCode));
+    return static_cast<u32>(bits * reader.height * reader.width / 8);
 }
 
 CGraTextureMgr::CGraTextureMgr() : m_objects(new CGraTexture[kObjects])
@@ -140,6 +148,17 @@ void CGraTextureMgr::createTextureFromImage(RefPtr<CGraResource>* out, const voi
     if (!reader->decode(&pixels, &palette)) {
         jn::memory::free(pixels);
         jn::memory::free(palette);
+        return;
+    }
+    // Without a palette the pixels reach the screen only through a device
+    // format: with none, no texture could ever show them, and a code such as
+    // -1 would make the texture size the pixels by bits the image does not have.
+    if (!palette && texture_format::deviceFormat(reader->formatCode) == dxgi::DXGI_FORMAT_UNKNOWN) {
+        char why[96];
+        std::snprintf(why, sizeof why, ": format code 0x%X has no device format and the image no palette",
+            reader->formatCode);
+        JN_LOG(2, std::string(name ? name : "(texture)") + why);
+        jn::memory::free(pixels);
         return;
     }
     createTexture(out, pixels, palette, palette ? reader->paletteCount : 0, reader->width, reader->height,

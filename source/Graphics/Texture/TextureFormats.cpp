@@ -30,6 +30,37 @@ DXGI_FORMAT deviceFormat(u32 code)
     }
 }
 
+u32 blockBytes(DXGI_FORMAT f)
+{
+    switch (f) {
+    case DXGI_FORMAT_BC1_UNORM: return 8;
+    case DXGI_FORMAT_BC2_UNORM:
+    case DXGI_FORMAT_BC3_UNORM: return 16;
+    default: return 0;
+    }
+}
+
+u32 texelBits(DXGI_FORMAT f)
+{
+    switch (f) {
+    case DXGI_FORMAT_R8_UNORM:
+    case DXGI_FORMAT_A8_UNORM: return 8;
+    case DXGI_FORMAT_B5G6R5_UNORM:
+    case DXGI_FORMAT_B5G5R5A1_UNORM:
+    case DXGI_FORMAT_B4G4R4A4_UNORM:
+    case DXGI_FORMAT_R8G8_UNORM:
+    case DXGI_FORMAT_R16_FLOAT: return 16;
+    case DXGI_FORMAT_B8G8R8A8_UNORM:
+    case DXGI_FORMAT_R8G8B8A8_UNORM:
+    case DXGI_FORMAT_R11G11B10_FLOAT:
+    case DXGI_FORMAT_R32_FLOAT: return 32;
+    case DXGI_FORMAT_R32G32_FLOAT:
+    case DXGI_FORMAT_R16G16B16A16_FLOAT: return 64;
+    case DXGI_FORMAT_R32G32B32A32_FLOAT: return 128;
+    default: return 0;
+    }
+}
+
 u32 powerOfTwoAtLeast(u32 x)
 {
     u32 p = 1;

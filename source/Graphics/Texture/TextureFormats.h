@@ -26,6 +26,13 @@ inline bool isBlockCompressed(dxgi::DXGI_FORMAT f)
     return f == dxgi::DXGI_FORMAT_BC1_UNORM || f == dxgi::DXGI_FORMAT_BC2_UNORM || f == dxgi::DXGI_FORMAT_BC3_UNORM;
 }
 
+// Bytes of one 4x4 block of a block-compressed format; 0 for any other.
+u32 blockBytes(dxgi::DXGI_FORMAT f);
+
+// Bits of one texel of an uncompressed device format from the tables; 0 for
+// UNKNOWN and the block-compressed formats.
+u32 texelBits(dxgi::DXGI_FORMAT f);
+
 // The smallest power of two not below x (1 for 0 and 1).
 u32 powerOfTwoAtLeast(u32 x);
 

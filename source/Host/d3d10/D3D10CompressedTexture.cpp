@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,7 +29,7 @@ bool driverHasS3tc()
 HRESULT ID3D10Device::createCompressedTexture2D(const D3D10_TEXTURE2D_DESC& desc, const D3D10_SUBRESOURCE_DATA* initial,
                                                 const GLFormat& f, ID3D10Texture2D** out)
 {
-    const u64 bytes = bcDataSize(desc.Width, desc.Height, f.blockBytes);
+    const std::uint64_t bytes = bcDataSize(desc.Width, desc.Height, f.blockBytes);
     const void* blocks = initial ? initial->pSysMem : nullptr;
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -50,9 +51,9 @@ HRESULT ID3D10Device::createCompressedTexture2D(const D3D10_TEXTURE2D_DESC& desc
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(desc.Width), GLsizei(desc.Height), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, nullptr);
     } else {
-        std::vector<u8> rgba(static_cast<size_t>(desc.Width) * desc.Height * 4, 0);
+        std::vector<std::uint8_t> rgba(static_cast<size_t>(desc.Width) * desc.Height * 4, 0);
         if (blocks)
-            bcDecodeToRgba(f.bcFormat, static_cast<const u8*>(blocks), static_cast<size_t>(bytes), desc.Width,
+            bcDecodeToRgba(f.bcFormat, static_cast<const std::uint8_t*>(blocks), static_cast<size_t>(bytes), desc.Width,
                            desc.Height, rgba.data());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(desc.Width), GLsizei(desc.Height), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, rgba.data());

@@ -4,6 +4,12 @@
 
 namespace {
 
+// The Host layer sits below the engine's own integer names.
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+
 void expand565(u16 c, u8* rgb)
 {
     u32 r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;

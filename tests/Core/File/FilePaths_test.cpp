@@ -166,7 +166,10 @@ TEST(GameFolderIndex, LowerCaseNamesFindMixedCaseFilesAndNewFilesAfterAMiss)
     dir.write("GameData/Maps/Town.VLWK", "town");
     GameFolderIndex& index = GameFolderIndex::instance();
     EXPECT_EQ(index.resolve("./gamedata/maps/town.vlwk"), "GameData/Maps/Town.VLWK");
-    EXPECT_EQ(index.resolve("gamedata/maps/town.vlwk"), "GameData/Maps/Town.VLWK");
+    // "." and empty components name no folder, wherever they stand.
+    for (const char* spelled : {"gamedata/maps/town.vlwk", "gamedata/./maps/town.vlwk", "gamedata//maps/town.vlwk",
+             "./gamedata/maps/.//town.vlwk", "././gamedata/maps/town.vlwk"})
+        EXPECT_EQ(index.resolve(spelled), "GameData/Maps/Town.VLWK") << spelled;
     // Appears after the index was built: the miss rebuilds it.
     dir.write("GameData/Maps/Cave.VLWK", "cave");
     EXPECT_EQ(index.resolve("./gamedata/maps/cave.vlwk"), "GameData/Maps/Cave.VLWK");
@@ -174,6 +177,7 @@ TEST(GameFolderIndex, LowerCaseNamesFindMixedCaseFilesAndNewFilesAfterAMiss)
     dir.write("Settings.INI", "x");
     EXPECT_EQ(index.resolve("./settings.ini"), "./settings.ini");
     EXPECT_EQ(index.resolve("./gamedata/none.bin"), "./gamedata/none.bin");
+    EXPECT_EQ(index.resolve("gamedata/maps/../maps/town.vlwk"), "gamedata/maps/../maps/town.vlwk");
 }
 
 TEST(DeferredFreeList, BufferAddedBeforeAFlipSurvivesItAndGoesAtTheNext)

@@ -3,6 +3,7 @@
 // (read back as RGBA floats) with a depth-stencil target, and a draw context
 // whose projection maps pixel coordinates (y down) onto it.
 
+#include "Graphics/support/CoveringQuad.h"
 #include "Graphics/support/GraTestEnv.h"
 
 #include "Graphics/CGraRenderTargetWin.h"
@@ -32,15 +33,7 @@ protected:
         ASSERT_NE(texture, nullptr);
         depth.createDepth(0, kSize, kSize);
         ctx = std::make_unique<CDrawContext>();
-        // Row vectors: x' = x / 32 - 1, y' = 1 - y / 32.
-        Mtx44 p{};
-        p.m[0][0] = 2.f / kSize;
-        p.m[1][1] = -2.f / kSize;
-        p.m[2][2] = 1.f;
-        p.m[3][0] = -1.f;
-        p.m[3][1] = 1.f;
-        p.m[3][3] = 1.f;
-        ctx->projectionMatrix = p;
+        ctx->projectionMatrix = gfxtest::pixelProjection(kSize);
         ctx->matricesDirty = 1;
     }
     void TearDown() override

@@ -100,23 +100,9 @@ TEST_F(UtilDrawingOnGL, TheOutlineFilterGrowsAShapeByOneTexelAndTintsItsBorder)
     ASSERT_TRUE(glyph);
 
     // A quad over the whole target in white, texel for 8 x 8 pixels.
-    struct VertexVCT {
-        float x, y, z;
-        u8 rgba[4];
-        float u, v;
-    };
-    const float n = float(kSize);
-    const VertexVCT quad[4] = {{0, 0, 0.5f, {255, 255, 255, 255}, 0, 0},
-                               {n, 0, 0.5f, {255, 255, 255, 255}, 1, 0},
-                               {0, n, 0.5f, {255, 255, 255, 255}, 0, 1},
-                               {n, n, 0.5f, {255, 255, 255, 255}, 1, 1}};
     beginFrame(0xff000000u);
-    ctx->program = g_graUtil->programs[CGraUtil::programIndex(11, 0)];
-    ctx->vertexLayout = g_graUtil->layoutIndex(11);
-    ctx->textures[0] = glyph;
-    ctx->samplerFilter = 0;
-    ctx->samplerAddress = 0;
-    ctx->draw(0, 0.5f, quad, sizeof(VertexVCT), 4, kDrawTriangleStrip);
+    gfxtest::recordCoveringQuad(*ctx, kSize, 11, glyph);
+    ASSERT_FALSE(ctx->store().commands.empty());
     CGraConstBlock* block = ctx->store().commands.back().constBlock;
     ASSERT_NE(block, nullptr);
     const float edgeColour[3] = {0, 0, 1};

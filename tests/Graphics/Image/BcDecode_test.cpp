@@ -1,5 +1,6 @@
 #include "Host/host/BcDecode.h"
 
+#include "Core/Types.h"
 #include "writers/ImageWriters.h"
 
 #include <gtest/gtest.h>

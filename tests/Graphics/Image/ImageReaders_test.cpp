@@ -141,6 +141,29 @@ TEST(ImageReaders, ContainerKindsAndPadding)
     EXPECT_FALSE(decode(bad).ok);
 }
 
+TEST(ImageReaders, ContainerRefusesPixelDataShortOfItsImage)
+{
+    const std::vector<u32> pal(2, 0xFF0000FFu);
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool ok;
+    } cases[] = {
+        {"8-bit indices, 128 bytes for 64 x 64", tools::writePlumTex(0x800001, 64, 64, 0, 64, pal, Bytes(128), 0), false},
+        {"8-bit indices, all 4096 bytes", tools::writePlumTex(0x800001, 64, 64, 0, 64, pal, Bytes(4096), 0), true},
+        {"palette over code 0, read as nibbles", tools::writePlumTex(0, 3, 255, 0, 2, pal, Bytes(96), 0), false},
+        {"32-bit 30000 x 30000, header only", tools::writePlumTex(0x2000001, 30000, 30000, 0, 0, {}, {}, 0), false},
+        {"BC1 1 x 1024 in 512 bytes", tools::writePlumTex(0x400002, 1, 1024, 0, 8, {}, Bytes(512), 0), false},
+        {"BC1 1 x 1024 in whole blocks", tools::writePlumTex(0x400002, 1, 1024, 0, 8, {}, Bytes(2048), 0), true},
+        {"kind 2", tools::writePlumTex(0x800001, 4, 4, 2, 4, pal, Bytes(16), 0), true},
+        {"kind 3", tools::writePlumTex(0x800001, 4, 4, 3, 4, pal, Bytes(16), 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.file).ok, c.ok);
+    }
+}
+
 TEST(ImageReaders, ImqWidthFormatAndPalette)
 {
     struct Case {

@@ -62,3 +62,22 @@ TEST_F(TextureOnGL, ImageFilesUploadTheirPixels)
     ASSERT_TRUE(bc);
     EXPECT_NE(*static_cast<CGraTexture*>(bc.get())->getView(), nullptr);
 }
+
+TEST_F(TextureOnGL, NoDeviceTextureReadsMoreThanItsPixels)
+{
+    // 4-bit pixels without a palette map onto R8, a byte per texel: the
+    // device would read twice the bytes the image has.
+    const tools::Bytes nibbles = tools::writePlumTex(0x400001, 64, 64, 0, 32, {}, tools::Bytes(2048, 0x12), 0);
+    RefPtr<CGraResource> t;
+    g_textureMgr->createTextureFromImage(&t, nibbles.data(), nibbles.size(), "nibbles");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(static_cast<CGraTexture*>(t.get())->deviceTexture, nullptr);
+    EXPECT_EQ(*static_cast<CGraTexture*>(t.get())->getView(), nullptr);
+
+    // The same bytes as 8-bit R8 pixels back their texture.
+    const tools::Bytes bytes = tools::writePlumTex(0x800001, 64, 32, 0, 64, {}, tools::Bytes(2048, 0x12), 0);
+    RefPtr<CGraResource> r8;
+    g_textureMgr->createTextureFromImage(&r8, bytes.data(), bytes.size(), "bytes");
+    ASSERT_TRUE(r8);
+    EXPECT_NE(*static_cast<CGraTexture*>(r8.get())->getView(), nullptr);
+}

@@ -3,10 +3,13 @@
 #include "Core/Memory/juniper/jnMemory.h"
 #include "Core/Task/TaskMgr.h"
 #include "Graphics/Texture/TextureFormats.h"
+#include "writers/ImageWriters.h"
+#include "writers/ImqWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,17 +131,44 @@ TEST_F(TexturePool, PaletteCopyGoesOnThe601stSweepAfterItsLastUse)
 
 TEST_F(TexturePool, SizesFollowTheFormat)
 {
-    // BC sizes come from power-of-two dimensions; the device pitch from whole blocks.
-    std::vector<u8> blocks(25 * 15 * 8, 0);
-    void* p = jn::memory::alloc(static_cast<u32>(blocks.size()), 256);
-    RefPtr<CGraResource> bc;
-    g_textureMgr->createTextureNoPalette(&bc, p, 100, 60, static_cast<u32>(blocks.size()), texture_format::kBc1, 0, "bc",
-        3, 1, 0);
-    ASSERT_TRUE(bc);
-    auto* tex = static_cast<CGraTexture*>(bc.get());
-    EXPECT_EQ(tex->computedSize(), 4096u);
-    EXPECT_EQ(tex->devicePitch(), 200u);
-    EXPECT_EQ(tex->kind, 2u);
+    // BC sizes come from power-of-two dimensions, but never below the whole
+    // 4x4 blocks the device reads; the device pitch from whole blocks.
+    struct BcCase {
+        u32 code;
+        int w, h;
+        u32 computed, pitch;
+    } bcCases[] = {
+        {texture_format::kBc1, 100, 60, 4096, 200},
+        {texture_format::kBc1, 1, 1024, 2048, 8},
+        {texture_format::kBc3, 2, 512, 2048, 16},
+        {texture_format::kBc2, 1, 1, 16, 16},
+    };
+    for (const BcCase& c : bcCases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        // The caller's buffer, taken over: sized as the device reads it.
+        void* p = jn::memory::alloc(c.computed, 256);
+        RefPtr<CGraResource> bc;
+        g_textureMgr->createTextureNoPalette(&bc, p, c.w, c.h, 0, c.code, 0, "bc", 3, 1, 0);
+        ASSERT_TRUE(bc);
+        auto* tex = static_cast<CGraTexture*>(bc.get());
+        EXPECT_EQ(tex->computedSize(), c.computed);
+        EXPECT_EQ(tex->devicePitch(), c.pitch);
+        EXPECT_EQ(tex->kind, 2u);
+    }
+
+    // A palette row's copy is plain 32-bit whatever the kind of its texture.
+    void* indices = jn::memory::alloc(65 * 65, 16);
+    std::memset(indices, 1, 65 * 65);
+    void* palette = jn::memory::alloc(16 * 4, 16);
+    std::memset(palette, 0x7F, 16 * 4);
+    RefPtr<CGraResource> indexed;
+    g_textureMgr->createTexture(&indexed, indices, palette, 16, 65, 65, 0, texture_format::kIndexed8, 2, "k2", 3, 1, 0,
+        0, 0);
+    ASSERT_TRUE(indexed);
+    ASSERT_NE(copyPixels(indexed.get(), 0), nullptr);
+    auto* copy = static_cast<CGraTexture*>(static_cast<CGraTexture*>(indexed.get())->paletteCopies.at(0).texture.get());
+    EXPECT_EQ(copy->kind, 0u);
+    EXPECT_EQ(copy->computedSize(), 65u * 65 * 4);
 
     // A byte size above the computed size copies only the computed size.
     std::vector<u8> src(64, 0xAB);
@@ -150,4 +180,56 @@ TEST_F(TexturePool, SizesFollowTheFormat)
 
     EXPECT_EQ(texture_format::deviceFormat(0x1800001), dxgi::DXGI_FORMAT_UNKNOWN) << "24 bits has no table";
     EXPECT_EQ(texture_format::deviceFormat(0x2000009), dxgi::DXGI_FORMAT_UNKNOWN);
+}
+
+TEST_F(TexturePool, ImagesWithNeitherDeviceFormatNorPaletteMakeNoTexture)
+{
+    tools::ImqImage imq;
+    imq.bpp = 8;
+    imq.stride = 4;
+    imq.rows = 2;
+    imq.stored = true;
+    imq.pixels.assign(8, 1);
+    const tools::Bytes imqPlain = tools::writeImq(imq);
+    imq.palette.assign(2, 0xFF00FF00u);
+    const tools::Bytes imqIndexed = tools::writeImq(imq);
+    struct Case {
+        const char* what;
+        tools::Bytes file;
+        bool made;
+    } cases[] = {
+        {"8-bit IMQ without palette (code -1)", imqPlain, false},
+        {"container of code 0", tools::writePlumTex(0, 4, 4, 0, 16, {}, tools::Bytes(64, 3), 0), false},
+        {"container of 162 bits", tools::writePlumTex(0x0A200001, 2, 2, 0, 81, {}, tools::Bytes(81, 3), 0), false},
+        {"8-bit IMQ with palette", imqIndexed, true},
+        {"32-bit container", tools::writePlumTex(texture_format::kBgra8, 4, 4, 0, 16, {}, tools::Bytes(64, 3), 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<CGraResource> t;
+        g_textureMgr->createTextureFromImage(&t, c.file.data(), c.file.size(), "img");
+        EXPECT_EQ(bool(t), c.made);
+    }
+}
+
+TEST_F(TexturePool, ImqImagesOfOddBitsKeepTheirLastRows)
+{
+    // Texels of 9 to 15 bits are 16-bit units, of 17 to 31 bits 32-bit ones:
+    // the texture takes all of them, not the image's bits' worth.
+    for (u8 bpp : {12, 15, 16, 24, 32}) {
+        SCOPED_TRACE(int(bpp));
+        tools::ImqImage imq;
+        imq.bpp = bpp;
+        imq.stride = 16;
+        imq.rows = 4;
+        imq.stored = true;
+        for (int i = 0; i < 64; ++i)
+            imq.pixels.push_back(u8(i + 1));
+        const tools::Bytes file = tools::writeImq(imq);
+        RefPtr<CGraResource> t;
+        g_textureMgr->createTextureFromImage(&t, file.data(), file.size(), "imq");
+        ASSERT_TRUE(t);
+        const u8* px = static_cast<const u8*>(t->pixels);
+        EXPECT_EQ(std::vector<u8>(px, px + 64), imq.pixels);
+    }
 }

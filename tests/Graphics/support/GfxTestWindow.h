@@ -6,7 +6,6 @@
 #include "Host/d3d10/GfxFaults.h"
 
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
 
 namespace gfxtest {
 

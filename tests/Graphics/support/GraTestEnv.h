@@ -3,11 +3,14 @@
 // captured and a known monitor list.
 
 #include "Graphics/support/GfxTestWindow.h"
+#include "Graphics/support/GraTestParams.h"
 
 #include "Graphics/CGraMgrWin.h"
 #include "Graphics/GraInit.h"
 #include "Host/dxgi/DisplayList.h"
 #include "Host/win32/MessageBox.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -32,20 +35,9 @@ protected:
         host::test::setMessageBoxHandler(nullptr);
         dxgi::test::clearAdapters();
     }
-    static GraInitParams smallParams()
-    {
-        GraInitParams p;
-        p.heapUnits0 = p.heapUnits1 = 0;
-        p.arenaVertexMB = 2;
-        p.arenaIndexMB = 5;
-        p.windowWidth = p.modeWidth = 64;
-        p.windowHeight = p.modeHeight = 48;
-        p.vsync = 0;
-        return p;
-    }
     bool start()
     {
-        GraInitParams p = smallParams();
+        GraInitParams p = smallGraParams();
         return graInit(&p) == 0;
     }
 

@@ -201,19 +201,27 @@ TEST_F(GameDataFiles, MissingFileAndDelete)
 
 TEST(SaveBlocks, LocationNamesFromTheFileAreChecked)
 {
+    // Only what the file manager would refuse, or what does not fit, is
+    // replaced; every other area name loads back and can be set.
     struct Case {
         std::string bytes;
         std::string expected;
     } cases[] = {
         {std::string("cave\0", 5), "cave"},
         {std::string("Town_01\0", 8), "Town_01"},
+        {std::string("old-town\0", 9), "old-town"},
+        {std::string("a b.2\0", 6), "a b.2"},
+        {std::string(31, 'y') + '\0', std::string(31, 'y')},
         {std::string("../etc\0", 7), "home"},
-        {std::string("a b\0", 4), "home"},
+        {std::string("area/../../x\0", 13), "home"},
+        {std::string("/abs\0", 5), "home"},
+        {std::string("a\\b\0", 4), "home"},
         {std::string(32, 'x'), "home"}, // no terminator within the name field
         {std::string("\0", 1), "home"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
+        const std::string name = c.bytes.substr(0, c.bytes.find('\0'));
+        SCOPED_TRACE(name);
         u8 src[48] = {};
         std::memcpy(src, c.bytes.data(), std::min<size_t>(c.bytes.size(), 32));
         src[40] = 0x5A; // position data loads whatever the name
@@ -221,6 +229,9 @@ TEST(SaveBlocks, LocationNamesFromTheFileAreChecked)
         block.load(100, 48, src);
         EXPECT_EQ(block.name(), c.expected);
         EXPECT_EQ(block.bytes()[40], 0x5A);
+        // A name is accepted for saving exactly when it would load back.
+        CLocationBlock set;
+        EXPECT_EQ(set.setName(name), c.expected != "home");
     }
 }
 

@@ -159,6 +159,22 @@ TEST_F(ResourceMgrTest, ResourceReleasedBeforeItsFirstUpdateIsNeverOpened)
     EXPECT_EQ(c.loaded, 0);
 }
 
+TEST_F(ResourceMgrTest, ResourceReferencedAgainBeforeItsPurgeIsOpened)
+{
+    writeData("a.dat", bytesOf("a"));
+    Counters& c = counters;
+    auto* r = new CRawTestResource(&c);
+    ASSERT_TRUE(g_resourceMgr->request("a.dat", r));
+    r->refs = 0;
+    step(); // idle 1: not opened while nobody holds it
+    EXPECT_EQ(r->state, kResourceRequested);
+    r->refs = 1;
+    ASSERT_TRUE(stepUntil([&] { return r->state == kResourceReady || r->failed(); }));
+    EXPECT_EQ(r->state, kResourceReady);
+    EXPECT_EQ(r->bytes, bytesOf("a"));
+    EXPECT_EQ(c.deleted, 0);
+}
+
 TEST_F(ResourceMgrTest, RequestDuringTheCountdownMakesANewObject)
 {
     writeData("a.dat", bytesOf("a"));

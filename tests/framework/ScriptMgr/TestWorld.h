@@ -102,9 +102,6 @@ public:
         if (wheelStep)
             wheelStep(wheel);
     }
-    void drawItemWheel(const CItemWheel&) override {}
-    i32 nextOwnedIndex(const CItemWheel& wheel) override { return wheel.selection; }
-    i32 previousOwnedIndex(const CItemWheel& wheel) override { return wheel.selection; }
 
     std::map<std::pair<i32, i32>, std::shared_ptr<CCharacter>> characters;
     std::map<i32, i32> nextId;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -116,5 +118,115 @@ TEST_F(PlfWriter, AsciiGlyphsFitTheAdvancesOfTheirFontKind)
         const int right = inkRight(a);
         EXPECT_GT(right, c.advance / 2);
         EXPECT_LE(right, c.advance + c.spacing);
+    }
+}
+
+TEST_F(PlfWriter, CellsLieApartWithEmptyTexelsAroundThem)
+{
+    // Linear sampling at a cell's border reads one texel beyond it: that
+    // texel must be empty, whatever glyph is next to it.
+    auto alphaAt = [&](int x, int y) { return atlas.bgra[(size_t(y) * size_t(atlas.width) + size_t(x)) * 4 + 3]; };
+    for (const tools::PlfGlyph& g : atlas.font.glyphs) {
+        SCOPED_TRACE(g.code);
+        ASSERT_GE(g.u, 1);
+        ASSERT_GE(g.v, 1);
+        ASSERT_LT(g.u + 64, atlas.width);
+        ASSERT_LT(g.v + 64, atlas.height);
+        int ring = 0;
+        for (int i = -1; i <= 64; ++i) {
+            ring += alphaAt(g.u + i, g.v - 1) + alphaAt(g.u + i, g.v + 64);
+            ring += alphaAt(g.u - 1, g.v + i) + alphaAt(g.u + 64, g.v + i);
+        }
+        EXPECT_EQ(ring, 0);
+        for (const tools::PlfGlyph& other : atlas.font.glyphs) {
+            if (other.code != g.code) {
+                EXPECT_TRUE(std::abs(int(other.u) - int(g.u)) > 64 || std::abs(int(other.v) - int(g.v)) > 64)
+                    << "the cell of " << other.code << " touches it";
+            }
+        }
+    }
+}
+
+namespace {
+
+// The ink of one character laid out alone by a text window with its pen at
+// (100, 200): its bounding box on the screen, in pixels of at least half ink.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+InkBox layOutAlone(const tools::PlfAtlas& atlas, std::uint32_t code)
+{
+    const tools::Bytes file = tools::writePlf(atlas.font);
+    CMessageWindowMgr mgr;
+    EXPECT_TRUE(mgr.setFontData(0, file.data() + 32, file.size() - 32));
+    const std::string text(1, char(code));
+    mgr.createTextWindowWithText(0, 0.5f, 1.0f, 1.0f, 0, 0, 0, text.c_str(), 100.0f, 200.0f);
+    mgr.update();
+    mgr.draw();
+    texttest::Screen screen;
+    const texttest::Atlas a{atlas.width, atlas.height, &atlas.bgra};
+    for (const GlyphQuad& q : mgr.glyphQuads)
+        screen.draw(q, a);
+    InkBox box;
+    for (int y = 0; y < texttest::Screen::kHeight; ++y)
+        for (int x = 0; x < texttest::Screen::kWidth; ++x)
+            if (screen.ink[size_t(y) * texttest::Screen::kWidth + size_t(x)] >= 128) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+} // namespace
+
+TEST(PlfWriterLayout, FineOffsetsOfTheLayoutPutGlyphsOnTheBaselineAndThePen)
+{
+    if (!std::filesystem::exists(kLatinFont) || !std::filesystem::exists(kJapaneseFont))
+        GTEST_SKIP() << "the DejaVu and Noto CJK font packages are not installed";
+    // Letters the layout moves, against letters it leaves alone (x, z, n, m):
+    // bottoms of letters standing on the baseline, tops of the x-height of
+    // letters with descenders, and the left edge at the pen for every one.
+    struct Case {
+        const char* kind;
+        size_t extraGlyphs;
+        const char* onBaseline;
+        const char* fromXHeight;
+    };
+    const Case cases[] = {
+        {"narrow", 0, "bdfhEL", "gp"},
+        {"wide", 320, "!?%1:Iehilorstuvw", "gpqy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::uint32_t> codes = tools::codePointsOf(std::string("xznm") + c.onBaseline + c.fromXHeight);
+        for (std::uint32_t k = 0; k < c.extraGlyphs; ++k)
+            codes.push_back(0x4E00 + k);
+        tools::PlfAtlas atlas;
+        std::string why;
+        ASSERT_TRUE(tools::renderPlfAtlas({{kLatinFont, 0}, {kJapaneseFont, 0}}, codes, 64, 64, 1024, atlas, &why))
+            << why;
+        const InkBox x = layOutAlone(atlas, 'x');
+        for (const char* r = "znm"; *r; ++r) {
+            const InkBox b = layOutAlone(atlas, std::uint8_t(*r));
+            ASSERT_NEAR(b.bottom, x.bottom, 1) << *r;
+            ASSERT_NEAR(b.top, x.top, 1) << *r;
+        }
+        auto check = [&](const char* letters, bool bottoms) {
+            for (const char* p = letters; *p; ++p) {
+                SCOPED_TRACE(std::string(1, *p));
+                const InkBox b = layOutAlone(atlas, std::uint8_t(*p));
+                if (bottoms)
+                    EXPECT_NEAR(b.bottom, x.bottom, 1);
+                else
+                    EXPECT_NEAR(b.top, x.top, 1);
+                EXPECT_GE(b.left, 100);
+                EXPECT_LE(b.left, 102);
+            }
+        };
+        check(c.onBaseline, true);
+        check(c.fromXHeight, false);
     }
 }

@@ -6,6 +6,7 @@
 #include "framework/WorldInterface/CMapHolderServices.h"
 #include "framework/WorldInterface/WorldServices.h"
 #include "framework/GameData/SaveBlocks.h"
+#include "world/Map/CMap.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,14 @@ TEST_F(MapServices, TheFrameworkReachesTheManagersWhileTheyLive)
     g_charMgr = nullptr;
     EXPECT_EQ(g_worldServices.characterMgr, nullptr);
     EXPECT_EQ(g_playerVariantSource, nullptr);
+}
+
+TEST_F(MapServices, TheSceneDarkensByTheCameraFilterColourOfTheMap)
+{
+    CMap map;
+    EXPECT_EQ(g_worldServices.mapHolder->darknessColour(map), 0x506428FFu);
+    map.camera.filterColor = 0;
+    EXPECT_EQ(g_worldServices.mapHolder->darknessColour(map), 0u);
 }
 
 } // namespace

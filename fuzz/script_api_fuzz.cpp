@@ -1,0 +1,113 @@
+// Every script API function with arguments scripts could pass: nil,
+// booleans, odd strings, fractions, numbers past 32 bits, NaN and infinities,
+// and now and then a frame of the managers in between. A function must never
+// raise a Lua error or read outside what it was given.
+#include "FuzzSeed.h"
+
+#include "script_api/ScriptApiHarness.h" // tests/script_api
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct World {
+    World()
+    {
+        context = g_scriptHost->createContext();
+        const std::vector<ScriptFunctionEntry>& list = g_scriptHost->functionList();
+        // The host's seven first (Wait and Yield would yield), the tests' own
+        // TestReport and the terminator last.
+        for (size_t i = 7; i < list.size() && list[i].name; ++i)
+            if (std::strcmp(list[i].name, "TestReport") != 0)
+                natives.push_back(list[i].function);
+    }
+    scriptapitest::ScriptApiHarness harness;
+    CScriptHost::ContextRef context;
+    std::vector<lua_CFunction> natives;
+};
+
+World& world()
+{
+    static World* w = new World; // lives to the end of the process
+    return *w;
+}
+
+void pushArgument(lua_State* L, u8 kind, u8 extra)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    switch (kind % 20) {
+    case 0: lua_pushnil(L); break;
+    case 1: lua_pushboolean(L, 1); break;
+    case 2: lua_pushboolean(L, 0); break;
+    case 3: lua_pushstring(L, ""); break;
+    case 4: lua_pushstring(L, " 0x1F "); break;
+    case 5: lua_pushstring(L, "\xE3\x81\x82\xFF\xFE"); break;
+    case 6: lua_pushstring(L, std::string(300 + extra, char('a' + extra % 26)).c_str()); break;
+    case 7: lua_pushnumber(L, 0.5); break;
+    case 8: lua_pushnumber(L, -0.5); break;
+    case 9: lua_pushnumber(L, 3e9); break;
+    case 10: lua_pushnumber(L, -3e9); break;
+    case 11: lua_pushnumber(L, 2147483648.0); break;
+    case 12: lua_pushnumber(L, -2147483648.0); break;
+    case 13: lua_pushnumber(L, std::nan("")); break;
+    case 14: lua_pushnumber(L, inf); break;
+    case 15: lua_pushnumber(L, -inf); break;
+    case 16: lua_newtable(L); break;
+    case 17: lua_pushstring(L, std::to_string(int(extra) - 128).c_str()); break;
+    default: lua_pushnumber(L, double(int(extra) - 128)); break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (!vwfuzz::seeding())
+        return 0;
+    // function, argument count, then (kind, extra) per argument; 0xFF first: a frame.
+    vwfuzz::writeSeed("numbers", {0, 2, 18, 131, 18, 132, 1, 1, 9, 0, 6, 3, 18, 133, 18, 139, 18, 130});
+    vwfuzz::writeSeed("odd", {2, 3, 13, 0, 14, 0, 15, 0, 0xFF, 5, 4, 1, 0, 5, 0, 6, 7, 16, 0});
+    vwfuzz::writeSeed("all", [] {
+        std::vector<u8> all;
+        for (u8 f = 0; f < 200; ++f)
+            all.insert(all.end(), {f, 4, u8(f % 20), f, u8(f / 3 % 20), 7, 9, 0, 17, 200});
+        return all;
+    }());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    World& w = world();
+    if (w.natives.empty())
+        return 0;
+    // Each input starts without the windows an earlier one left.
+    w.harness.windows().clear();
+    lua_State* L = w.context->luaState();
+    size_t at = 0;
+    auto next = [&]() -> u8 { return at < size ? data[at++] : 0; };
+    while (at < size) {
+        const u8 pick = next();
+        if (pick == 0xFF) {
+            w.harness.frame();
+            continue;
+        }
+        const lua_CFunction native = w.natives[pick % w.natives.size()];
+        const int count = next() % 9;
+        lua_settop(L, 0);
+        lua_pushcfunction(L, native);
+        for (int i = 0; i < count; ++i) {
+            const u8 kind = next();
+            pushArgument(L, kind, next());
+        }
+        if (lua_pcall(L, count, LUA_MULTRET, 0) != LUA_OK)
+            std::abort();
+        lua_settop(L, 0);
+    }
+    return 0;
+}
