@@ -2,6 +2,7 @@
 // run to its end, against a textbook A* with std::priority_queue on the same
 // grid, steps and costs.
 #include "../tests/world/support/ResidentArea.h"
+#include "framework/GameData/CGameData.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Route/CRouteSearch.h"
 
@@ -71,6 +72,8 @@ void BM_RouteSearchAcrossTheGrid(benchmark::State& state)
     auto* files = new FileMgr(8);
     files->ringMask.store(7);
     g_fileMgr = files;
+    g_gameData = new CGameData();
+    g_gameData->exists = 1;
     tools::AreaDescription area;
     area.width = 10;
     area.height = 7;
@@ -91,6 +94,8 @@ void BM_RouteSearchAcrossTheGrid(benchmark::State& state)
     delete search;
     delete g_mapHolder;
     g_mapHolder = nullptr;
+    delete g_gameData;
+    g_gameData = nullptr;
 }
 BENCHMARK(BM_RouteSearchAcrossTheGrid);
 

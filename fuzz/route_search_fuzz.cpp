@@ -8,6 +8,7 @@
 
 #include "Core/File/FileMgr.h"
 #include "Host/win32/MessageBox.h"
+#include "framework/GameData/CGameData.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Route/CRouteSearch.h"
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         vwfuzz::writeSeed("blocked", {5, 5, 10, 10, 1, 208, 0, 208, 250, 0, 208, 250, 208});
         vwfuzz::writeSeed("off", {0, 6, 80, 6, 0});
     }
+    g_gameData = new CGameData();
+    g_gameData->exists = 1; // the map opens no first area of its own
     g_mapHolder = new CMapHolder();
     g_routeSearch = new CRouteSearch();
     return 0;

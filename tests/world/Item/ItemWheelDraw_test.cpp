@@ -10,6 +10,8 @@
 #include "framework/WorldInterface/CItemWheel.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
+#include "world/Map/CMap.h"
+#include "world/Map/CMapHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,7 @@ protected:
     {
         ScreenTest::SetUp();
         g_gameData = new CGameData();
+        g_gameData->exists = 1; // maps made here open no area
         g_charMgr = new CCharacterMgr();
         g_itemMgr = new CItemMgr();
         // Item 3001 and 3003 are consumables, 3100 a key item.
@@ -54,6 +57,8 @@ protected:
         g_itemMgr->iconTextures.clear();
         icons.clear();
         table.reset();
+        delete g_mapHolder;
+        g_mapHolder = nullptr;
         delete g_itemMgr;
         g_itemMgr = nullptr;
         delete g_charMgr;
@@ -274,6 +279,24 @@ TEST_F(ItemWheelDraw, TheIdentityViewIsSetAgainAfterEveryDraw)
         EXPECT_EQ(g_screenView->rectWidth, 960.0f);
         EXPECT_EQ(g_screenView->rectHeight, 544.0f);
     }
+}
+
+TEST_F(ItemWheelDraw, OnAZoomedMapTheQuadsAreScaledAndTheIdentityReturns)
+{
+    g_itemMgr->gain(3001, 1);
+    g_mapHolder = new CMapHolder();
+    auto map = std::make_shared<CMap>();
+    map->camera.zoom = 0.8f;
+    g_mapHolder->currentMap = map;
+    CItemWheel w = wheel(CItemWheel::kIdle);
+    w.draw();
+    const auto q = quads();
+    ASSERT_EQ(q.size(), 4u);
+    // ox = (960 - 768) / 2 = 96: the scale is 960 / 1152.
+    EXPECT_NEAR(q[0].width, 128.0f * 960.0f / 1152.0f, 1e-3);
+    EXPECT_NEAR(q[3].height, 80.0f * 544.0f / 652.8f, 1e-3); // oy = 54.4
+    EXPECT_EQ(g_screenView->scaleX, 1.0f);
+    EXPECT_EQ(g_screenView->rectWidth, 960.0f);
 }
 
 } // namespace

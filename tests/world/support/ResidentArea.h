@@ -1,7 +1,8 @@
 #pragma once
 // An area written by the writer and loaded from a resident handle, with the
 // blocks asked for read in: for the route fuzz target and bench, which run
-// without a file checker thread.
+// without a file checker thread. The caller's game data marks a continued
+// game, so that the map opens no first area of its own.
 
 #include "Core/File/CFileHandle.h"
 #include "Core/File/FileMgr.h"
