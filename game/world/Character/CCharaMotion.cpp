@@ -224,7 +224,8 @@ void CCharaMotion::update()
 {
     elapsed += 1.0f;
     const bool done = elapsed >= duration;
-    const f32 t = elapsed / duration;
+    // A task that never started (kind 0 or 7) has no duration to divide by.
+    const f32 t = duration != 0.0f ? elapsed / duration : 1.0f;
     const std::shared_ptr<CCharacter> c = character.lock();
     switch (type) {
     case kMotionMove:

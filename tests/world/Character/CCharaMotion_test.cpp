@@ -110,7 +110,21 @@ TEST_F(CharaMotion, ZeroOrBrokenDurationsApplyAtOnceAndLeaveRoomForTheNext)
         c->update();
         EXPECT_EQ(c->x, 9);
     }
+    // A finished task is listed only while no other finished one is; kind 7 does nothing.
     auto c = make();
+    c->addMotion(std::make_unique<CCharaMotion>(c));
+    c->addMotion(std::make_unique<CCharaMotion>(c));
+    EXPECT_EQ(c->motions.size(), 1u);
+    auto unused = std::make_unique<CCharaMotion>(c);
+    unused->type = kMotionUnused;
+    unused->duration = 2;
+    c->addMotion(std::move(unused));
+    c->x = 3;
+    c->update();
+    EXPECT_EQ(c->motions.size(), 1u);
+    EXPECT_EQ(c->motions.front()->type, kMotionUnused);
+    EXPECT_EQ(c->x, 3);
+    c->motions.clear();
     CCharaMotion colour(c);
     colour.setColorFade(0.1f, 0.2f, 0.3f, 0.4f, 0);
     EXPECT_EQ((std::array<f32, 4>{c->alpha, c->red, c->green, c->blue}), (std::array<f32, 4>{0.1f, 0.2f, 0.3f, 0.4f}));
@@ -229,6 +243,10 @@ TEST_F(CharaMotion, CurvesStepTheirParameterAndStayFinite)
         c->y = 0;
         curve = add(c, [&](CCharaMotion& m) { m.setBSpline(k.toX, 0, 0, k.frames, 50, 45, 10, k.asymmetry); });
         ASSERT_TRUE(curve);
+        if (k.toX == 100) {
+            EXPECT_EQ(curve->curveP1[0], 100) << "a curve of no length keeps its control on the start";
+            EXPECT_EQ(curve->curveP1[1], 0);
+        }
         for (int i = 0; i < 30 && !c->motions.empty(); ++i) {
             c->update();
             if (c->motions.empty())
