@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 CMapMgr* g_mapMgr = nullptr;
 
@@ -60,22 +61,22 @@ void CMapMgr::initParams()
         layer.fill(nullptr);
 }
 
-i32 CMapMgr::recordKey() const
+std::optional<i32> CMapMgr::recordKey() const
 {
     if (textureSet <= 0)
         return mapId;
     const i64 key = i64(mapId) * 10 + textureSet;
     if (key < std::numeric_limits<i32>::min() || key > std::numeric_limits<i32>::max())
-        return -1;
+        return std::nullopt;
     return i32(key);
 }
 
 bool CMapMgr::readLayout()
 {
-    const i32 key = recordKey();
-    mapListRecord = findMapListRecord(key);
-    const MapScrollXRecord* scrollX = findMapScrollXRecord(key);
-    const MapScrollYRecord* scrollY = findMapScrollYRecord(key);
+    const std::optional<i32> key = recordKey();
+    mapListRecord = key ? findMapListRecord(*key) : nullptr;
+    const MapScrollXRecord* scrollX = key ? findMapScrollXRecord(*key) : nullptr;
+    const MapScrollYRecord* scrollY = key ? findMapScrollYRecord(*key) : nullptr;
     // Without all three records there is nothing to lay the layers out by.
     if (!mapListRecord || mapListRecord->scrollLayers() == 0 || gameFlagSet(kHideScrollLayersFlag) || !scrollX ||
         !scrollY) {

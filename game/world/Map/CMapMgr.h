@@ -9,6 +9,7 @@
 
 #include <array>
 #include <list>
+#include <optional>
 
 class CTextureFile;
 struct MapListRecord;
@@ -106,9 +107,9 @@ private:
     // Which texture set a file name carries.
     enum class NameRule { Immediate, Queued };
 
-    // The records' key: the map id, or map id x 10 + set; -1 when that
-    // does not fit (no record has it).
-    i32 recordKey() const;
+    // The records' key: the map id, or map id x 10 + set; none when that
+    // does not fit in 32 bits (a set from a script).
+    std::optional<i32> recordKey() const;
     // The layer layout of the current key; false (no layers) when a record
     // is missing, the map has no layers or flag 30 hides them.
     bool readLayout();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace scrolltest;
 
 namespace {
@@ -133,12 +135,16 @@ TEST_F(MapMgrTextures, WithoutLayersOrWithoutARecordNothingIsRequestedAndNothing
         i32 id;
         bool flag30;
         bool hasRecord;
+        i32 set = 0;
     };
+    // The last: a texture set from a script whose key would not fit.
     for (const Case& c : {Case{2001, false, true}, Case{2002, true, true}, Case{2003, false, false},
-             Case{2004, false, true}, Case{2005, false, true}, Case{2999, false, false}}) {
+             Case{2004, false, true}, Case{2005, false, true}, Case{2999, false, false},
+             Case{1000, false, false, std::numeric_limits<i32>::max()}}) {
         SCOPED_TRACE(c.id);
         g_gameData->flags->reset();
         setFlag(30, c.flag30);
+        mgr().textureSet = c.set;
         mgr().layerCount = 9;
         mgr().setScroll(c.id);
         EXPECT_EQ(mgr().layerCount, 0);
