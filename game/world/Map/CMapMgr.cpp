@@ -26,12 +26,10 @@ constexpr std::array<f32, CMapMgr::kLayers> kLayerDepths{1.0f, 0.99f, 0.98f, 0.9
 constexpr f32 kNearCopySpacing = 1200.0f;
 constexpr f32 kCopySpacing = 960.0f;
 constexpr f32 kShiftedLayerDrop = 272.0f;
-constexpr i32 kHideScrollLayersFlag = 30;
-constexpr i32 kSecondHalfFlag = 10300;
-constexpr i32 kTownResetFlag = 18680;
-constexpr i32 kTownResetEndFlag = 18700;
+constexpr i32 kTownSetOneFlag = 10300;
+constexpr i32 kTownPlainSetFlag = 18680;
+constexpr i32 kTownPlainSetEndFlag = 18700;
 
-constexpr i32 kTown = 1000;
 constexpr i32 kTrain = 1007;
 
 bool scrollLayersInUse() { return g_mapMgr && g_mapMgr->scrollUse; }
@@ -78,7 +76,7 @@ bool CMapMgr::readLayout()
     const MapScrollXRecord* scrollX = key ? findMapScrollXRecord(*key) : nullptr;
     const MapScrollYRecord* scrollY = key ? findMapScrollYRecord(*key) : nullptr;
     // Without all three records there is nothing to lay the layers out by.
-    if (!mapListRecord || mapListRecord->scrollLayers() == 0 || gameFlagSet(kHideScrollLayersFlag) || !scrollX ||
+    if (!mapListRecord || mapListRecord->scrollLayers() == 0 || gameFlagSet(kHideLayersFlag) || !scrollX ||
         !scrollY) {
         layerCount = 0;
         return false;
@@ -117,10 +115,10 @@ void CMapMgr::setScroll(i32 id)
     cameraScroll = 0;
     clearScrollPartTextures();
     dropTextures();
-    if (mapId == kTown) {
-        if (gameFlagSet(kTownResetFlag) && !gameFlagSet(kTownResetEndFlag))
+    if (mapId == kTownMapId) {
+        if (gameFlagSet(kTownPlainSetFlag) && !gameFlagSet(kTownPlainSetEndFlag))
             textureSet = 0;
-        else if (gameFlagSet(kSecondHalfFlag) && textureSet == 0)
+        else if (gameFlagSet(kTownSetOneFlag) && textureSet == 0)
             textureSet = 1;
     } else {
         textureSet = 0;
@@ -140,8 +138,8 @@ void CMapMgr::setScroll(i32 id)
 void CMapMgr::setScrollTexNo(i32 id)
 {
     mapId = id;
-    if (mapId == kTown) {
-        if (gameFlagSet(kSecondHalfFlag)) {
+    if (mapId == kTownMapId) {
+        if (gameFlagSet(kTownSetOneFlag)) {
             if (textureSet == 0)
                 textureSet = 1;
             else if (textureSet == 6)
@@ -174,10 +172,10 @@ void CMapMgr::setScrollUseFlag(u8 flag)
             const size_t l = size_t(i);
             Offset& offset = layerOffset[l];
             offset = Offset{};
-            if (mapId == kTown) {
+            if (mapId == kTownMapId) {
                 if (set == 10002 || set == 10003) {
                     offset.y = (19268.0f - sy) * followFactorY[l];
-                } else if (set == 10001 || set == kTown) {
+                } else if (set == 10001 || set == kTownMapId) {
                     offset.x = (54512.0f - sx) * followFactorX[l];
                     offset.y = (6068.0f - sy) * followFactorY[l];
                 } else if (set == 10006 || set == 10007) {

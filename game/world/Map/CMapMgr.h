@@ -104,6 +104,11 @@ public:
     u8 textureRequestBusy = 0;
 
 private:
+    // The town, whose texture sets follow game flags.
+    static constexpr i32 kTownMapId = 1000;
+    // While set, no map shows scroll layers.
+    static constexpr i32 kHideLayersFlag = 30;
+
     // Which texture set a file name carries.
     enum class NameRule { Immediate, Queued };
 

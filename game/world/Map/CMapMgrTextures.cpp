@@ -14,9 +14,7 @@
 
 namespace {
 
-constexpr i32 kTown = 1000;
-constexpr i32 kHideScrollLayersFlag = 30;
-constexpr i32 kSkyChangeFlag = 16500;
+constexpr i32 kTownLayer2SetFiveFlag = 16500;
 
 // Ready, or never going to be: nothing is left to wait for.
 bool settled(const CTextureFile* t) { return t->state == kResourceReady || t->failed(); }
@@ -32,17 +30,17 @@ void CMapMgr::textureName(TextureName& out, i32 layer, i32 index, NameRule rule)
     // The town shares some sets' pictures: the immediate requests and the
     // queued ones name them differently.
     i32 set = textureSet;
-    if (mapId == kTown) {
-        const bool sky = layer == 2 && gameFlagSet(kSkyChangeFlag);
+    if (mapId == kTownMapId) {
+        const bool setFive = layer == 2 && gameFlagSet(kTownLayer2SetFiveFlag);
         if (rule == NameRule::Immediate) {
-            if (sky && (set == 2 || set == 3))
+            if (setFive && (set == 2 || set == 3))
                 set = 5;
             else if (set == 2)
                 set = 3;
             else if (set == 8)
                 set = 1;
         } else {
-            if (sky)
+            if (setFive)
                 set = 5;
             else if (set == 2)
                 set = 3;
@@ -57,7 +55,7 @@ void CMapMgr::loadScrollTextures()
     cameraScroll = 0;
     clearScrollPartTextures();
     dropTextures();
-    if (!mapListRecord || mapListRecord->scrollLayers() == 0 || gameFlagSet(kHideScrollLayersFlag)) {
+    if (!mapListRecord || mapListRecord->scrollLayers() == 0 || gameFlagSet(kHideLayersFlag)) {
         layerCount = 0;
         return;
     }

@@ -19,7 +19,7 @@ constexpr i32 kCells = kCellsPerRow * kCellsPerRow;
 constexpr i32 kLastFlag = CFlagBlock::kFlagCount - 1;
 constexpr i32 kOwnGridMap = 1006;
 constexpr i32 kFirstProtagonist = 1;
-constexpr i32 kSecondHalfFlag = 10300;
+constexpr i32 kMarkingFlag = 10300;
 constexpr MinimapGrid kMainGrid{35995, 75291, 3766, 43062, 614, 25000};
 constexpr MinimapGrid kOwnGrid{2048, 34816, 22528, 55296, 512, 31000};
 
@@ -60,7 +60,7 @@ bool isMinimapCellVisited(i32 cx, i32 cy)
 
 void markMinimapCellVisited(f32 x, f32 y)
 {
-    if (!g_charMgr || g_charMgr->playerGroup == kFirstProtagonist || !gameFlagSet(kSecondHalfFlag))
+    if (!g_charMgr || g_charMgr->playerGroup == kFirstProtagonist || !gameFlagSet(kMarkingFlag))
         return;
     if (!isInMinimapArea(x, y))
         return;
