@@ -61,6 +61,9 @@ protected:
         MapGlTest::SetUp();
         g_frameRate = 60;
         g_resourceMgr = new CResourceMgr;
+        // The world makes its own map manager, as the boot does.
+        delete g_mapMgr;
+        g_mapMgr = nullptr;
         worldtest::makeWorldManagers();
     }
     void TearDown() override
@@ -72,7 +75,7 @@ protected:
         worldtest::deleteWorldManagers();
         delete g_resourceMgr;
         g_resourceMgr = nullptr;
-        worldtest::deleteMapMgr();
+        worldtest::deleteLateManagers();
         MapGlTest::TearDown();
     }
 
