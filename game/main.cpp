@@ -13,6 +13,7 @@
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 
 #include <cstdint>
@@ -44,7 +45,7 @@ int main()
     h.deleteGraResTable = &deleteGlobal<CGraResTable, &g_graResTable>;
     h.deleteScriptHost = &deleteGlobal<CScriptHost, &g_scriptHost>;
     h.deleteScreenView = &deleteGlobal<CScreenView, &g_screenView>;
-    // PENDING(item manager): h.deleteItemMgr = &deleteGlobal<CItemMgr, &g_itemMgr>;
+    h.deleteItemMgr = &deleteGlobal<CItemMgr, &g_itemMgr>;
     // PENDING(event map): h.deleteEventMap = &deleteGlobal<CEventMap, &g_eventMgr>;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.

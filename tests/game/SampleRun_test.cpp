@@ -106,12 +106,11 @@ protected:
 
     // The files the boot reads with a save file present. The areas are read
     // by the game, the menu animations by the start-up script once it loads
-    // them, the notice's only on a first run, and the item table by the item
-    // manager: the boot opens none of them.
+    // them and the notice's only on a first run: the boot opens none of them.
     static std::vector<std::string> dataFiles()
     {
         static const std::set<std::string> notRead = {
-            "ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd", "ItemConsumeDataBase.dat"};
+            "ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd"};
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(gamedata())) {
             const std::string name = e.path().filename().string();

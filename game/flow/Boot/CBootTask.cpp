@@ -34,8 +34,10 @@
 #include "framework/Sound/SoundPreload.h"
 #include "framework/Text/CMessageWindowMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Map/CMapMgr.h"
+#include "world/Route/CRouteSearch.h"
 
 #include <cstdio>
 #include <string>
@@ -109,14 +111,14 @@ void CBootTask::createManagers()
     g_charMgr->handTimer = g_charMgr->emblemTimer = 0;
     g_charMgr->handPeriodFrames = g_charMgr->magatamaPeriodFrames = g_charMgr->emblemPeriodFrames = 0;
     g_charMgr->handRemainder = 0.0f;
-    // PENDING(item manager): g_itemMgr = new CItemMgr();
+    g_itemMgr = new CItemMgr();
     // PENDING(event map): g_eventMgr = new CEventMap();
     g_mapHolder = new CMapHolder();
     g_mapMgr = new CMapMgr();
     g_mapMgr->initParams();
     g_scriptMgr = new CScriptMgr();
     g_menuMgr = new CMenuMgr();
-    // PENDING(route search): g_routeSearch = new CRouteSearch();
+    g_routeSearch = new CRouteSearch();
     g_scriptHost->addFunction(g_scriptHost->functionList(), ScriptFunctionEntry{});
     if (g_gameApp) {
         g_gameApp->addPreTask(new CResourceTask());

@@ -46,7 +46,7 @@ void CBootTask::draw()
     ctx->state.setDepthFunc(kDepthAlways);
     screenframe::beginLetterboxPass(ctx);
     ctx->state.setDepthFunc(kDepthAlways);
-    // PENDING(item manager): the item wheel and the first item-gain entry.
+    // PENDING(in-game scene): the item wheel and the first item-gain entry, which it owns.
     if (CMessageWindowMgr* windows = g_graResTable ? g_graResTable->messageWindowMgr : nullptr) {
         windows->frameContext = ctx;
         windows->draw();

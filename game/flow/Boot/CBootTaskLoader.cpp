@@ -23,6 +23,7 @@
 #include "framework/Sound/SoundPreload.h"
 #include "framework/Text/CMessageWindowMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
 #include "world/Map/CMapListDataBase.h"
 #include "world/Map/CMapScrollXDataBase.h"
 #include "world/Map/CMapScrollYDataBase.h"
@@ -64,6 +65,28 @@ constexpr TextureEntry kCommonTextureTable[CBootTask::kCommonTextures] = {
     {"ui_minimap_old_1_en", 306},
     {"ui_minimap_old_2_en", 307},
     {"ui_rinBG_en", 309},
+};
+
+struct IconEntry {
+    const char* name;
+    i32 textureId;
+    i32 key;
+};
+
+constexpr IconEntry kItemIconTable[] = {
+    {"ui_item3001", 10, 3001},
+    {"ui_item3002", 11, 3002},
+    {"ui_item3003", 12, 3003},
+    {"ui_item3004", 13, 3004},
+    {"ui_item3005", 14, 3005},
+    {"ui_item3006", 15, 3006},
+    {"ui_item3007", 16, 3007},
+    {"ui_item3008", 17, 3008},
+    {"ui_itemselect", 20, 2},
+    {"ui_itemfigures", 21, 3},
+    {"ui_itemicon1", 30, 4},
+    {"ui_itemicon1_en", 32, 5},
+    {"ui_itemicon2", 31, 6},
 };
 
 CTextureFile* requestTexture(const std::string& file, i32 id) { return requestShared(file.c_str(), new CTextureFile(id)); }
@@ -173,10 +196,17 @@ bool CBootTask::loadCommonResources()
         }
         break;
     case 11:
-        // PENDING(item manager): the 13 item icons (CItemMgr::registerItemIcon).
+        if (g_itemMgr)
+            for (const IconEntry& icon : kItemIconTable)
+                g_itemMgr->registerItemIcon(icon.textureId, icon.key, (std::string(icon.name) + ".tga").c_str());
         break;
     case 12:
-        // PENDING(item manager): wait for CItemMgr::areIconsLoaded.
+        if (!g_itemMgr)
+            break;
+        if (!g_itemMgr->areIconsLoaded())
+            return false;
+        for (const auto& [key, icon] : g_itemMgr->iconTextures)
+            bootwait::reportIfNotLoaded(icon, icon ? icon->name : "an item icon");
         break;
     case 13:
         if (g_fileMgr) {
@@ -205,10 +235,19 @@ bool CBootTask::loadCommonResources()
             return false;
         break;
     case 19:
-        // PENDING(item manager): CItemMgr::loadItemDataBase, loadItemConsumeDataBase.
+        if (g_itemMgr) {
+            g_itemMgr->loadItemDataBase();
+            g_itemMgr->loadItemConsumeDataBase();
+        }
         break;
     case 20:
-        // PENDING(item manager): wait for both item tables, then CItemMgr::initItems.
+        if (!g_itemMgr)
+            break;
+        if (!bootwait::settled(g_itemMgr->itemTable) || !bootwait::settled(g_itemMgr->consumeTable))
+            return false;
+        bootwait::reportIfNotLoaded(g_itemMgr->itemTable, "ItemDataBase.dat");
+        bootwait::reportIfNotLoaded(g_itemMgr->consumeTable, "ItemConsumeDataBase.dat");
+        g_itemMgr->initItems();
         break;
     case 21:
         if (g_charMgr) {
