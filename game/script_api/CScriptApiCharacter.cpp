@@ -1,3 +1,10 @@
 #include "script_api/CScriptApiCharacter.h"
 
-void CScriptApiCharacter::registerFunctions() {}
+#include "script_api/CharacterIdentityFunctions.h"
+#include "script_api/CharacterScreenLoopFunctions.h"
+
+void CScriptApiCharacter::registerFunctions()
+{
+    appendScriptFunctions(characterIdentityFunctions());
+    appendScriptFunctions(characterScreenLoopFunctions());
+}
