@@ -33,6 +33,8 @@
 #include "Graphics/CGraFrameArena.h"
 #include "Host/dinput/FakeInput.h"
 #include "Host/dsound/ManualAudio.h"
+#include "Pixie/PixieMgr.h"
+#include "Pixie/PixieNameKey.h"
 #include "Pixie/PixieSystem.h"
 #include "Sound/win/CSndMgrWin.h"
 #include "framework/Data/CItemConsumeDataBase.h"
@@ -44,6 +46,7 @@
 #include "framework/Input/CInputConfig.h"
 #include "framework/Input/CMouseState.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/ResourceFiles/CCharaAnimFile.h"
 #include "framework/Script/CScriptHost.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "framework/ScriptMgr/ScriptApiHooks.h"
@@ -58,6 +61,7 @@
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Map/CMapMgr.h"
+#include "world/support/AnimationObjects.h"
 #include "world/support/WorldManagers.h"
 #include "writers/AreaWriter.h"
 #include "writers/OggWriter.h"
@@ -324,6 +328,30 @@ public:
         return map->loadState == kMapRunning;
     }
 
+    // Writes gamedata/<file> with one object per name, each with the listed
+    // animation numbers, and requests it as a character's animation file
+    // would; it is ready after the next frame's resource step. The resource
+    // manager holds the request's reference.
+    CCharaAnimFile* requestAnimationFile(const std::string& file, const std::vector<std::string>& objects,
+                                         const std::vector<u16>& animations)
+    {
+        folder.write(file, worldtest::animationObjects(objects, animations));
+        auto* anim = new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false);
+        if (!g_resourceMgr->request(file.c_str(), anim)) {
+            delete anim;
+            return nullptr;
+        }
+        return anim;
+    }
+    // The character takes one count of the file and an instance of the
+    // object named by its number, as loading does.
+    void giveInstance(CCharacter& c, CCharaAnimFile& file) const
+    {
+        file.refs += 1;
+        c.animFile = &file;
+        g_pixieMgr->createInstance(&c.pixie, file.id, makeNameKey(std::to_string(c.resourceId).c_str()));
+    }
+
     // A file of gamedata/.
     void writeData(const std::string& name, const std::vector<std::uint8_t>& bytes) const { folder.write(name, bytes); }
 
@@ -345,6 +373,14 @@ public:
     {
         inputFrame();
         getMouseState().update();
+    }
+
+    // Whole frames until `done` holds; false when it never did within `most`.
+    bool framesUntil(const std::function<bool()>& done, int most = 50)
+    {
+        for (int i = 0; i < most && !done(); ++i)
+            frame();
+        return done();
     }
 
     // The managers' own steps after the scene's scripts: the windows, the

@@ -1,0 +1,217 @@
+#include "ScriptApiRows.h"
+#include "UnregisteredFunctions.h"
+
+#include "script_api/CharacterLoadingFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using scriptapitest::expectReport;
+using scriptapitest::num;
+using scriptapitest::Report;
+using scriptapitest::ScriptApiHarness;
+
+namespace {
+
+// Until the whole family is registered, the rows reach it through its table.
+class LoadingWorld : public ScriptApiHarness {
+public:
+    LoadingWorld() { scriptapitest::addUnregisteredFunctions(characterLoadingFunctions()); }
+};
+
+TEST(CharacterLoadingFunctions, VectorsSnapToDirectionsBySectorsThatAreNotCentred)
+{
+    struct Case {
+        const char* vector;
+        double direction;
+    };
+    const Case cases[] = {{"0, 1", 2}, {"1, 0", 6}, {"-1, 0", 4}, {"0, -1", 8}, {"0, 0", 2}, {"1, 1", 3},
+                          // 19.8 degrees from down: past the snapped sector's edge at 17.5.
+                          {"-36, 100", 1}, {"0/0, 1", 2}, {"1e39, 0", 6}, {"-1e39, 1e39", 1}};
+    LoadingWorld world;
+    std::string lua;
+    for (const Case& c : cases)
+        lua += std::string("TestReport(VwCharacterGetDirectionByVector(") + c.vector + "))\n";
+    const std::vector<Report>& reports = world.runAsCharacter(lua);
+    ASSERT_EQ(reports.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].vector);
+        expectReport(reports[i], {num(cases[i].direction)});
+    }
+}
+
+TEST(CharacterLoadingFunctions, WithoutACurrentObjectOrInstanceTheGettersPushTheirDefaults)
+{
+    LoadingWorld world;
+    world.removeCurrentObject();
+    const char* getters = "TestReport(VwCharacterGetDirectionByVector(1, 0), VwCharacterGetAnmId(), "
+                          "VwCharacterGetAnimation(), VwCharacterGetPlayerAnimation(), VwCharacterLoadNext(), "
+                          "VwCharacterGetAnimationFrame(), VwCharacterIsAnimationEnd())";
+    const std::vector<Report>& none = world.run(std::string("VwCharacterSetAnimationSpeed(50)\n"
+                                                            "VwCharacterSetAnimeId(5)\n") +
+                                                getters);
+    ASSERT_EQ(none.size(), 1u);
+    expectReport(none[0], {num(-1), num(-1), num(0), num(0), num(0), num(0), num(0)});
+
+    // A character without an instance; the main player's animation is read
+    // whatever the current object.
+    auto player = world.putMainPlayer();
+    player->animation = 7;
+    const std::vector<Report>& bare = world.runAsCharacter(getters);
+    ASSERT_EQ(bare.size(), 1u);
+    expectReport(bare[0], {num(6), num(0), num(-1), num(7), num(0), num(0), num(0)});
+}
+
+TEST(CharacterLoadingFunctions, InstanceSpeedAndFrameAreClampedAtZero)
+{
+    LoadingWorld world;
+    CCharaAnimFile* file = world.requestAnimationFile("ch100.pxd", {"100"}, {2});
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(world.framesUntil([&] { return file->loaded != 0; }));
+    auto enemy = world.put(VW_CHARACTER_TYPE_ENEMY, 100, CHARACTER_STATE_NONE);
+    world.giveInstance(*enemy, *file);
+    ASSERT_TRUE(enemy->pixie);
+    g_scriptMgr->resetCurrentObject(enemy);
+    struct Case {
+        const char* lua;
+        f32 speed;
+        f32 frame;
+    };
+    for (const Case& c : {Case{"VwCharacterSetAnimationSpeed(-50)", 0.0f, 0.0f},
+                          Case{"VwCharacterSetAnimationSpeed(150)", 1.5f, 0.0f},
+                          Case{"VwCharacterSetAnimationSpeed(2.9)", 0.02f, 0.0f},
+                          Case{"VwCharacterSetAnimationFrame(-3)", 1.0f, 0.0f},
+                          Case{"VwCharacterSetAnimationFrame(5.7)", 1.0f, 5.0f}}) {
+        SCOPED_TRACE(c.lua);
+        enemy->pixie->speed = 1.0f;
+        enemy->pixie->frame = 9.0f;
+        world.run(c.lua);
+        EXPECT_FLOAT_EQ(enemy->pixie->speed, c.speed);
+        EXPECT_FLOAT_EQ(enemy->pixie->frame, std::string(c.lua).find("Frame") != std::string::npos ? c.frame : 9.0f);
+    }
+    enemy->pixie->frame = 3.75f;
+    enemy->pixie->stopped = 1;
+    const std::vector<Report>& reports =
+        world.run("VwCharacterSetAnimationSkip()\n"
+                  "TestReport(VwCharacterGetAnimationFrame(), VwCharacterIsAnimationEnd())");
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], {num(3), num(1)});
+    EXPECT_EQ(enemy->pixie->continueOnce, 1);
+}
+
+TEST(CharacterLoadingFunctions, AutoDirectionSetsAboveZeroFrameKeepingOnAnythingButZero)
+{
+    struct Case {
+        const char* flag;
+        u8 autoDirection;
+        u8 framePreserve;
+    };
+    for (const Case& c : {Case{"-1", 0, 1}, Case{"0.5", 0, 0}, Case{"1", 1, 1}, Case{"0", 0, 0}, Case{"3e9", 0, 1}}) {
+        SCOPED_TRACE(c.flag);
+        LoadingWorld world;
+        world.runAsCharacter(std::string("VwCharacterSetAutoDirection(") + c.flag +
+                             ")\nVwCharacterSetAnimationFramePreserve(" + c.flag + ")");
+        ASSERT_TRUE(world.finished());
+        EXPECT_EQ(world.rowCharacter->autoDirection, c.autoDirection);
+        EXPECT_EQ(world.rowCharacter->animationFramePreserve, c.framePreserve);
+    }
+}
+
+TEST(CharacterLoadingFunctions, LoadNextPollsTheFilesLoadedFlag)
+{
+    struct Case {
+        const char* name;
+        bool writeFile;
+        bool loadedFirst;
+        double first, last;
+        size_t mostPolls;
+    };
+    for (const Case& c : {Case{"a file being loaded", true, false, 0, 1, 10},
+                          Case{"a file already loaded", true, true, 1, 1, 1},
+                          Case{"a file that fails", false, false, 0, 0, 10}}) {
+        SCOPED_TRACE(c.name);
+        LoadingWorld world;
+        CCharaAnimFile* file = c.writeFile ? world.requestAnimationFile("ch100.pxd", {"100"}, {2})
+                                           : new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false);
+        if (!c.writeFile)
+            ASSERT_TRUE(g_resourceMgr->request("ch404.pxd", file));
+        if (c.loadedFirst)
+            ASSERT_TRUE(world.framesUntil([&] { return file->loaded != 0; }));
+        auto enemy = world.put(VW_CHARACTER_TYPE_ENEMY, 100, CHARACTER_STATE_NONE);
+        file->refs += 1;
+        enemy->animFile = file;
+        g_scriptMgr->resetCurrentObject(enemy);
+        const std::vector<Report>& reports =
+            world.run("for i = 1, 10 do local n = VwCharacterLoadNext() TestReport(n) if n == 1 then return end "
+                      "Yield() end",
+                      10);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_LE(reports.size(), c.mostPolls);
+        expectReport(reports.front(), {num(c.first)});
+        expectReport(reports.back(), {num(c.last)});
+        EXPECT_EQ(file->failed(), !c.writeFile);
+    }
+}
+
+TEST(CharacterLoadingFunctions, TheNumberAndAnimationFileNumberAreStoredAsGiven)
+{
+    LoadingWorld world;
+    const std::vector<Report>& reports = world.runAsCharacter("VwCharacterSetAnimeId(2000)\n"
+                                                              "VwCharacterChangePlayerResourceId(4321)\n"
+                                                              "TestReport(VwCharacterGetAnmId(), VwCharacterGetState())");
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], {num(2000), num(2)});
+    EXPECT_EQ(world.rowCharacter->resourceId, 4321);
+    EXPECT_NE(world.rowCharacter->script, nullptr);
+}
+
+TEST(CharacterLoadingFunctions, ANewNumberFromTheCharactersOwnScriptRunsItsInitializeInTheCall)
+{
+    LoadingWorld world;
+    world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 77, "TestReport(600)",
+                              "TestReport(500)\nVwCharacterSetNextState(VW_CHARACTER_STATE_ACTIVE)");
+    const std::vector<Report>& reports =
+        world.runAsCharacter("TestReport(Exit())\n"
+                             "VwCharacterChangeResourceId(77)\n"
+                             "TestReport(Exit(), VwCharacterGetCurrentId())");
+    ASSERT_TRUE(world.finished());
+    ASSERT_EQ(reports.size(), 3u);
+    const double self = world.rowCharacter->id;
+    expectReport(reports[0], {num(0)});
+    // The new initialize script ran inside the call; the old coroutine was
+    // not resumed there: it went on after the call, told to end.
+    expectReport(reports[1], {num(500)});
+    expectReport(reports[2], {num(1), num(1), num(self)});
+    EXPECT_EQ(world.rowCharacter->resourceId, 77);
+    EXPECT_EQ(world.rowCharacter->state, VW_CHARACTER_STATE_ACTIVE);
+    // The old coroutine ended when its resume returned; 77's update runs next.
+    world.frame();
+    ASSERT_EQ(reports.size(), 4u);
+    // Only the character's current coroutine is left with the host.
+    EXPECT_EQ(g_scriptHost->contextCount(), 1u);
+    expectReport(reports[3], {num(600)});
+}
+
+TEST(CharacterLoadingFunctions, AnUnchangedNumberKeepsTheCharacterButPreparesItsScriptAndRunsInitializeScripts)
+{
+    LoadingWorld world;
+    world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 50, "TestReport(50)");
+    world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 60, "Yield()", "TestReport(60)\nVwCharacterSetNextState(2)");
+    world.installScripts();
+    auto kept = world.put(VW_CHARACTER_TYPE_ENEMY, 50);
+    auto pending = world.put(VW_CHARACTER_TYPE_ENEMY, 60, CHARACTER_STATE_INIT);
+    const auto before = kept->script;
+    g_scriptMgr->resetCurrentObject(kept);
+    const std::vector<Report>& reports =
+        world.run("VwCharacterChangeResourceId(50)\nTestReport(VwCharacterGetCurrentId())");
+    ASSERT_EQ(reports.size(), 2u);
+    expectReport(reports[0], {num(60)});
+    // The last character the initialize pass ran is the current object now.
+    expectReport(reports[1], {num(1), num(pending->id)});
+    EXPECT_EQ(kept->state, VW_CHARACTER_STATE_ACTIVE);
+    EXPECT_NE(kept->script, before);
+    EXPECT_NE(kept->script, nullptr);
+}
+
+} // namespace
