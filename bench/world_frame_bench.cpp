@@ -43,7 +43,7 @@ void BM_WorldFramePasses(benchmark::State& state)
         g_charMgr->update();
     }
     worldtest::deleteWorldManagers();
-    worldtest::deleteMapMgr();
+    worldtest::deleteLateManagers();
     delete g_scriptHost;
     g_scriptHost = nullptr;
 }

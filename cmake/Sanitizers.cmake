@@ -8,8 +8,12 @@ if(VW_SANITIZE)
     add_compile_definitions(VW_SANITIZED=1)
 endif()
 
-# The fuzz tree instruments every library for coverage, so the fuzzers see
-# the parsers they drive, not only their own harness.
+# The fuzz tree instruments every engine library for coverage, so the fuzzers
+# see the parsers they drive, not only their own harness. Only the libraries
+# (vw_library) take these flags: the build tools stay plain, and whatever links
+# an instrumented library also links the coverage runtime, which a tree
+# without sanitizers would otherwise lack.
+set(VW_COVERAGE_FLAGS "")
 if(VW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    set(VW_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
 endif()

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     a.sets.resize(1);
     a.sets[0].variants = {{50, {object(3, 1)}}};
     a.sprites.resize(2);
+    a.sprites[0].w = a.sprites[1].w = 50;
     a.bankImages = {{tools::solidBlockImage(0xFF0000FF, 4, 4), false}};
     vwfuzz::writeSeed("full", tools::writeArea(a));
     vwfuzz::writeSeed("empty", tools::writeArea(tools::AreaDescription{}));
@@ -72,8 +73,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 && u64(map->wallIndex[b].first()) + map->wallIndex[b].count() > map->header.wallSegmentCount)
                 std::abort();
     }
+    // Blocks and bank images come from the same bytes: stream the first
+    // windows in, ask the hit tests, and go out again.
+    map->streamBlocks(true, false);
+    map->updateSprites(0, 0, 4096, 4096);
+    for (int i = 0; i < 600 && !map->loadRequests.empty(); ++i)
+        map->loadStep();
+    if (!map->loadRequests.empty())
+        std::abort();
+    HitResult hit;
+    for (f32 p : {0.0f, 100.0f, 300.0f, 700.0f}) {
+        map->isHit(p, p);
+        map->getSurfaceType(p, 64.0f);
+        map->checkHitLine(p, 10.0f, p + 90.0f, 200.0f, 8.0f, 0, hit);
+        map->isHitLineEnds(p, 10.0f, p + 90.0f, 200.0f, 8.0f, 1, hit);
+        map->isHitLineLong(p, 10.0f, 10.0f, p);
+        map->isHitSightLine(10.0f, p, p, 10.0f);
+    }
+    map->updateSprites(0, 0, -1, -1);
     map->unload();
-    for (int i = 0; i < 4 && map->loadState != kMapIdle; ++i)
+    for (int i = 0; i < 600 && map->loadState != kMapIdle; ++i)
         map->loadStep();
     if (map->loadState != kMapIdle)
         std::abort();

@@ -1,32 +1,19 @@
 // The memory-pack directory parser and its lookups on arbitrary bytes.
 #include "FuzzFileMgr.h"
 #include "FuzzSeed.h"
+#include "PackSeeds.h"
 
 #include "Core/File/FileMgr.h"
 #include "Core/Pack/CMemPack.h"
-#include "writers/PackWriter.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace {
-
-std::vector<uint8_t> bytesOf(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vwfuzz::fileManager();
-    if (!vwfuzz::seeding())
-        return 0;
-    std::vector<tools::PackFile> files = {
-        {"se_step.ogg", bytesOf("step"), 3}, {"ch1.pxd", bytesOf("pixie"), 7}, {"a.lzs", bytesOf("lzs!"), 1}};
-    vwfuzz::writeSeed("plain3", tools::writePack(files, false));
-    vwfuzz::writeSeed("ids3", tools::writePack(files, true));
-    files.pop_back();
-    vwfuzz::writeSeed("ids2", tools::writePack(files, true));
+    vwfuzz::writePackSeeds();
     return 0;
 }
 

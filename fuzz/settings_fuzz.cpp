@@ -1,47 +1,22 @@
 // The settings reader on arbitrary settings.ini files: whatever loads lies in
 // the range the game can use, and writing it back then reading that again
 // gives the same record.
+#include "FuzzFolder.h"
 #include "FuzzSeed.h"
 
 #include "framework/Settings/SettingsFile.h"
 #include "Host/win32/Display.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-// The reader takes settings.ini from the current directory: each input runs
-// in a folder of its own, and the fuzzer's own folder is restored after it
-// (its corpus and crash files may be named relative to it).
-char g_folder[] = "/tmp/vw-settings-fuzz-XXXXXX";
-int g_home = -1;
-
-void removeFolder()
-{
-    const std::string folder = g_folder;
-    std::remove((folder + "/settings.ini").c_str());
-    std::remove((folder + "/settings.ini.tmp").c_str());
-    rmdir(g_folder);
-}
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-void writeIni(const void* data, size_t size)
-{
-    std::FILE* f = std::fopen("settings.ini", "wb");
-    if (!f)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
+void writeIni(const void* data, size_t size) { vwfuzz::FuzzFolder::write("settings.ini", data, size); }
 
 bool inRange(const SettingsData& s)
 {
@@ -73,12 +48,10 @@ bool same(const SettingsData& a, const SettingsData& b)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    g_home = open(".", O_RDONLY | O_DIRECTORY);
-    if (g_home < 0 || !mkdtemp(g_folder))
-        std::abort();
-    std::atexit(&removeFolder);
+    // The reader takes settings.ini from the current directory.
+    vwfuzz::FuzzFolder::create(argc, argv);
     // A fixed primary screen for the default window position: the reader
     // needs no window system.
     host::test::setDisplays({host::test::makeDisplay("Primary", {0, 0, 1920, 1080}, {{1920, 1080, 60}})});
@@ -95,8 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (chdir(g_folder) != 0)
-        std::abort();
+    vwfuzz::FuzzFolder folder;
     writeIni(data, size);
     SettingsData first;
     settingsLoad(first);
@@ -108,8 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SettingsData second;
     settingsLoad(second);
     if (!same(first, second))
-        std::abort();
-    if (fchdir(g_home) != 0)
         std::abort();
     return 0;
 }

@@ -21,10 +21,11 @@
 #include <iterator>
 
 // The GL driver and SDL keep allocations for the life of the process; the
-// tests' suppressions name those libraries only, so our own leaks still count.
+// fuzz suppressions name system libraries only, so our own leaks still count.
+// (CTest sets the same file; this serves a run by hand.)
 extern "C" const char* __lsan_default_options()
 {
-    return "suppressions=" VW_SOURCE_DIR_PATH "/tests/lsan.supp:print_suppressions=0";
+    return "suppressions=" VW_SOURCE_DIR_PATH "/fuzz/lsan.supp:print_suppressions=0";
 }
 
 namespace {

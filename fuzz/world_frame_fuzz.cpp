@@ -1,6 +1,7 @@
 // A small world made from the input (kinds, numbers, states, removal flags, a
-// demo or an occupation) whose scripts remove, put, renumber and stop
-// characters, run for a few play frames and taken down again.
+// demo or an occupation, item gains and stamina amounts, the item wheel's
+// state) whose scripts remove, put, renumber and stop characters, run for a
+// few play frames and taken down again.
 #include "FuzzSeed.h"
 
 #include "../tests/world/support/TestScriptModule.h"
@@ -9,6 +10,11 @@
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMapHolder.h"
+#include "Core/File/CFileHandle.h"
+#include "framework/Data/CPlayerDataBase.h"
+#include "framework/GameData/CGameData.h"
+#include "framework/WorldInterface/CItemWheel.h"
+#include "writers/CharacterTableRows.h"
 #include "writers/ScriptBundleWriter.h"
 
 #include <cstdint>
@@ -39,6 +45,19 @@ const char* updateBody(int n)
     default:
         return "TestSetState(1) Yield()";
     }
+}
+
+// Four consumables and a key item, one not counted.
+const std::vector<std::uint8_t>& itemTableBytes()
+{
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::vector<tools::TableRecord> rows;
+        for (u32 n : {3001u, 3002u, 3003u, 3004u})
+            rows.push_back(tools::ItemRow{n, 0, 9, 0, 0, 0, 0, 0}.record());
+        rows.push_back(tools::ItemRow{3100, 1, 1, 0, 0, 0, 1, 0}.record());
+        return tools::writeTable(32, rows);
+    }();
+    return bytes;
 }
 
 std::vector<std::uint8_t>& bundle()
@@ -90,8 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_scriptHost = new CScriptHost();
     worldtest::registerTestScriptModule(*g_scriptHost);
     g_scriptHost->installBundle(bundle().data(), u32(bundle().size()));
+    g_gameData = new CGameData();
     worldtest::makeWorldManagers();
     g_charMgr->initScriptWalkLimit = 20;
+    CPlayerDataBase items;
+    items.onLoaded(itemTableBytes().data(), u32(itemTableBytes().size()), "ItemDataBase.dat", nullptr);
+    items.loaded = 1;
+    g_itemMgr->itemTable = &items;
+    g_itemMgr->initItems();
 
     // Byte 0: a running demo, an occupation by the first character.
     const u8 mode = data[0];
@@ -111,6 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         c->demoActivation = (flags >> 2) & 1;
         c->booted = (flags >> 3) & 1;
         c->runScript();
+        // Items, stamina and talismans take any amount scripts could pass.
+        const u32 bits = (u32(data[at + 2]) << 24 | u32(data[at + 3]) << 8) - (1u << 23);
+        const i32 amount = i32(bits);
+        g_itemMgr->gain(3001 + data[at + 1] % 5, amount);
+        g_itemMgr->setNumByIndex(data[at] % 6, amount);
+        g_charMgr->equipTalisman = data[at + 1] % 10;
+        g_charMgr->addStamina(amount);
+        g_charMgr->downStamina(i32(0u - bits));
+        g_charMgr->updateConditionTimers();
         if (at == 1) {
             g_charMgr->setMainPlayer(id, c);
             if (mode & 2) {
@@ -120,17 +154,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     g_charMgr->runInitScripts();
+    // The wheel in the state the mode names, and two popups.
+    g_itemMgr->wheelAttribute = (mode & 8) ? 0 : -1;
+    g_scriptMgr->openItemWheel();
+    if (g_scriptMgr->itemWheel) {
+        g_scriptMgr->itemWheel->state = (mode >> 4) % 8;
+        g_scriptMgr->itemWheel->selection = i32(mode) - 128;
+    }
+    g_scriptMgr->addItemGain(3001, i32(mode) * 3);
+    g_scriptMgr->addItemGain(4000, 1);
     for (int frame = 0; frame < 3; ++frame) {
         g_charMgr->runScripts();
         g_charMgr->updateAll();
         g_charMgr->update();
+        g_charMgr->updateConditionTimers();
+        g_charMgr->countDownConditionTimers();
+        g_scriptMgr->updateUi();
+        if (g_scriptMgr->itemWheel) {
+            g_scriptMgr->itemWheel->nextOwnedIndex();
+            g_scriptMgr->itemWheel->previousOwnedIndex();
+            g_scriptMgr->itemWheel->close();
+        }
         g_scriptHost->update();
     }
+    if (g_charMgr->stamina > g_charMgr->staminaMax)
+        __builtin_trap();
     if (mode & 4)
         g_charMgr->removeAll();
 
+    g_itemMgr->itemTable = nullptr;
     worldtest::deleteWorldManagers();
-    worldtest::deleteMapMgr();
+    worldtest::deleteLateManagers();
+    delete g_gameData;
+    g_gameData = nullptr;
     g_scriptHost->cleanup();
     // Every context let go was finished and dropped.
     if (g_scriptHost->contextCount() != 0)

@@ -8,6 +8,7 @@
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 
 namespace {
@@ -19,6 +20,12 @@ void deleteCharacterMgr()
 {
     delete g_charMgr;
     g_charMgr = nullptr;
+}
+
+void deleteItemMgr()
+{
+    delete g_itemMgr;
+    g_itemMgr = nullptr;
 }
 
 void deleteMapHolder()
@@ -35,6 +42,7 @@ int main()
     g_systemHooks.createFirstScene = &makeFirstScene;
     g_systemHooks.deleteCharacterMgr = &deleteCharacterMgr;
     g_systemHooks.deleteMapHolder = &deleteMapHolder;
+    g_systemHooks.deleteItemMgr = &deleteItemMgr;
     g_systemHooks.deleteMenuMgr = &deleteMenuMgr;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.

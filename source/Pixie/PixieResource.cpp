@@ -70,6 +70,12 @@ bool PixieResource::load(const RefPtr<CFileHandle>& file, bool& inMemory)
         return false;
     }
     const u32 size = pxdU32(header + kFileSize);
+    // A damaged header cannot make the resource allocate more than the file holds.
+    if (size > file->size) {
+        JN_LOG(2, "animation file " + m_name + " claims " + std::to_string(size) + " bytes but holds "
+                + std::to_string(file->size));
+        return false;
+    }
     u8* block = size ? static_cast<u8*>(jn::memory::alloc(size, 16)) : nullptr;
     if (!block || !file->readRange(block, 0, size, 1, nullptr, nullptr) || file->getResult() < 0) {
         jn::memory::free(block);

@@ -400,8 +400,13 @@ void CSndRes::decodeInto(u8* destination, u32 n)
         // A gap in the data: the decoder goes on after it (a few in a row at most).
         if (got == OV_HOLE && ++holes < 64)
             continue;
-        if (got <= 0) {
+        if (got == 0)
+            break; // the end of the stream; a loop seeks back from here
+        if (got < 0) {
             sndLog(2, kSndResFile, __LINE__, "Plum::Sound::CSndRes::write", withCode("ov_read failed! ", got));
+            // The decoder is not asked again: after a failed start it would go on
+            // with the tables it left half made. The rest of the sound is silence.
+            closeDecoder();
             break;
         }
         done += static_cast<u32>(got);

@@ -8,6 +8,7 @@
 #include "Pixie/PixieElementHolder.h"
 #include "Pixie/PixieResource.h"
 #include "Pixie/PixieTextureElement.h"
+#include "Pixie/PxdLayout.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,34 @@ TEST(PixieOnDemand, TexturesOfAFileNotInMemoryAreReadWhenAcquired)
         EXPECT_EQ(t->pendingRecord, nullptr);
         EXPECT_EQ(t->imageHeader, nullptr);
         EXPECT_FALSE(t->texture);
+    }
+    fileSystemShutdown();
+}
+
+TEST(PixieOnDemand, AHeaderClaimingMoreThanTheFileHoldsIsRefused)
+{
+    vwtest::TempDir dir(true);
+    std::vector<u8> bytes = fixtureBytes();
+    const u32 claim = 0xF0000000u;
+    for (int i = 0; i < 4; ++i)
+        bytes[pxd::kFileSize + i] = u8(claim >> (8 * i));
+    dir.write("anim.pxd", bytes.data(), bytes.size());
+    fileSystemInit(nullptr);
+    g_fileCache->enabled.store(0);
+    {
+        RefPtr<CFileHandle> h;
+        g_fileMgr->open(h, "anim.pxd", 1, 1, 1, 2);
+        ASSERT_TRUE(h);
+        // A heap failure armed before the resource is still armed after it
+        // when nothing was allocated for the claim (the probe comes from pages).
+        jn::memory::test::failNextHeapAllocations(1);
+        auto r = std::make_shared<PixieResource>(h);
+        void* probe = jn::memory::alloc(16, 16);
+        EXPECT_TRUE(jn::memory::test::fromPages(probe));
+        jn::memory::free(probe);
+        jn::memory::test::failNextHeapAllocations(0);
+        EXPECT_EQ(r->elementCount, 0u);
+        EXPECT_EQ(r->data, nullptr);
     }
     fileSystemShutdown();
 }

@@ -2,7 +2,8 @@
 // The script API's test world: the game's real managers, made headless in
 // the boot's order (script host, game data, graphics resource table with the
 // message windows and both fonts, game sound manager with the system sounds
-// preloaded, character manager, map holder, map manager, script manager),
+// preloaded, character manager, item manager, map holder, map manager,
+// script manager),
 // over a resource manager, the animation runtime and a file manager without
 // its checker thread that read a private gamedata/ written by the tools'
 // writers. The script API registers through g_scriptApiHooks as the game's
@@ -156,8 +157,8 @@ public:
         getSettingsData().BgmVolume = getSettingsData().SeVolume = 3;
         g_gameSoundMgr = new CGameSoundMgr();
         preloadSystemSounds();
-        // Character manager, map holder, map manager, then the script manager
-        // with the whole script API.
+        // Character manager, item manager, map holder, map manager, then the
+        // script manager with the whole script API.
         worldtest::makeWorldManagers();
         // Ahead of the boot's terminator: the host stops at the first null name.
         g_scriptHost->addFunction(g_scriptHost->functionList(), {"TestReport", &TestReport});
@@ -189,7 +190,7 @@ public:
         drainFiles();
         delete g_scriptHost;
         g_scriptHost = nullptr;
-        worldtest::deleteMapMgr();
+        worldtest::deleteLateManagers();
         delete g_gameData;
         g_gameData = nullptr;
         delete g_graFrameArena;

@@ -20,3 +20,16 @@ T* requestShared(const char* name, T* fresh)
         live->refs -= 1;
     return shared;
 }
+
+// Drops the holder's reference to its previous resource (the manager deletes
+// it once unreferenced) and requests `name` with a fresh T in its place; a
+// live T of that name is shared instead. True when the fresh one was requested.
+template <class T>
+bool replaceShared(T*& slot, const char* name)
+{
+    if (slot)
+        slot->refs -= 1;
+    auto* fresh = new T;
+    slot = requestShared(name, fresh);
+    return slot == fresh;
+}

@@ -7,6 +7,7 @@
 #include "framework/Input/CInputConfig.h"
 #include "framework/Settings/DefaultBindings.h"
 #include "Graphics/CGraMgrWin.h"
+#include "Host/host/ProfileReadScope.h"
 #include "Host/win32/InputMetrics.h"
 #include "Host/win32/Locale.h"
 #include "Host/win32/PrivateProfile.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -114,10 +114,9 @@ bool settingsLoad(SettingsData& s)
     using namespace settingslimits;
     settingsSetDefault(s);
     const std::string path = settingsPath();
-    std::FILE* probe = std::fopen(path.c_str(), "rb");
-    const bool exists = probe != nullptr;
-    if (probe)
-        std::fclose(probe);
+    // Some sixty lookups follow: the file is read once for all of them.
+    const host::ProfileReadScope file(path.c_str());
+    const bool exists = file.exists();
 
     if (exists) {
         s.ResolutionWidth = std::max(readInt(path, "ResolutionWidth", s.ResolutionWidth), kMinWidth);

@@ -29,6 +29,13 @@ public:
 
     // One frame through the item manager's step; nothing without one.
     void update();
+    // Only an idle ring starts closing.
+    void close();
+    // Through the item manager; nothing without one.
+    void draw() const;
+    // Without an item manager both answer the selection.
+    i32 nextOwnedIndex() const;
+    i32 previousOwnedIndex() const;
 
     i32 state = kBuilt;
     i32 frame = 0;

@@ -97,6 +97,12 @@ public:
     void drawOverlays();
     void loadOverlays();
 
+    // Stamina from scripts (amounts in 30-per-second units) and the talisman timers.
+    void addStamina(i32 n);
+    void downStamina(i32 n);
+    void updateConditionTimers();
+    void countDownConditionTimers();
+
     bool isPlayerLifting() const;
     void clearPlayerAutoDirection();
     void clearPlayerBooting();

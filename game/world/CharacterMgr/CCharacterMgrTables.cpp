@@ -10,19 +10,6 @@
 
 namespace {
 
-// Drops this manager's reference to the previous table of the kind and
-// requests the file with a new one, which the manager keeps; a table of that
-// name still live is shared instead (the answer is then false).
-template <class Table>
-bool reload(Table*& slot, const char* name)
-{
-    if (slot)
-        slot->refs -= 1;
-    auto* fresh = new Table;
-    slot = requestShared(name, fresh);
-    return slot == fresh;
-}
-
 const u8* findIn(const CDataBaseTable* table, i32 id)
 {
     if (!table || !table->index || !table->index->records || !table->index->ids)
@@ -32,10 +19,10 @@ const u8* findIn(const CDataBaseTable* table, i32 id)
 
 } // namespace
 
-bool CCharacterMgr::loadCharacterDB() { return reload(characterDB, "CharacterDataBase.dat"); }
-bool CCharacterMgr::loadDiscoverDB() { return reload(discoverDB, "DiscoverDataBase.dat"); }
-bool CCharacterMgr::loadPlayerDB() { return reload(playerDB, "PlayerDataBase.dat"); }
-bool CCharacterMgr::loadHoldDB() { return reload(holdDB, "HoldDataBase.dat"); }
+bool CCharacterMgr::loadCharacterDB() { return replaceShared(characterDB, "CharacterDataBase.dat"); }
+bool CCharacterMgr::loadDiscoverDB() { return replaceShared(discoverDB, "DiscoverDataBase.dat"); }
+bool CCharacterMgr::loadPlayerDB() { return replaceShared(playerDB, "PlayerDataBase.dat"); }
+bool CCharacterMgr::loadHoldDB() { return replaceShared(holdDB, "HoldDataBase.dat"); }
 
 bool CCharacterMgr::isDBLoaded() const
 {

@@ -96,12 +96,13 @@ void CMap::stepDarknessFilters()
 {
     for (i32 i = 0; i < darknessFilterCount; ++i) {
         DarknessFilter& f = darknessFilters[i];
-        if (f.fadeFrames > 0) {
-            f.alpha += f.alphaStep;
-            f.fadeFrames -= 1;
-            if (f.fadeFrames == 0)
-                f.alpha = f.alphaTarget;
-        }
+        // Only a fade removes its filter: one set to 0 at once stays.
+        if (f.fadeFrames <= 0)
+            continue;
+        f.alpha += f.alphaStep;
+        f.fadeFrames -= 1;
+        if (f.fadeFrames == 0)
+            f.alpha = f.alphaTarget;
         if (f.alpha != 0)
             continue;
         // The filter moved into a removed slot steps from the next frame.

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr u64 kBankHeadSize = 8;
+constexpr u32 kMaxBlocksASide = 1u << 22;
 
 } // namespace
 
@@ -17,6 +18,9 @@ const char* VlwkLayout::compute(const VlwkHeader& h, u64 fileSize, VlwkLayout& o
     out = VlwkLayout{};
     if (fileSize < VlwkHeader::kSize)
         return "the file is shorter than its 40-byte header";
+    // Pixel positions of the grid are 32-bit numbers.
+    if (h.width > kMaxBlocksASide || h.height > kMaxBlocksASide)
+        return "the grid is wider or higher than 2^22 blocks";
     // W x H of two u32 fits 64 bits; it is held below the file size before
     // it is multiplied again, so no product below can wrap.
     out.blockCount = u64(h.width) * h.height;

@@ -1,7 +1,9 @@
 #include "world/Services/CWorldAdapter.h"
 
+#include "framework/WorldInterface/CItemWheel.h"
 #include "framework/WorldInterface/WorldServices.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 
@@ -37,6 +39,20 @@ void CWorldAdapter::detach(CMapHolder* holder)
         return;
     m_mapHolder = nullptr;
     g_worldServices.mapHolder = nullptr;
+}
+
+void CWorldAdapter::attach(CItemMgr* mgr)
+{
+    m_itemMgr = mgr;
+    g_worldServices.itemMgr = this;
+}
+
+void CWorldAdapter::detach(CItemMgr* mgr)
+{
+    if (m_itemMgr != mgr)
+        return;
+    m_itemMgr = nullptr;
+    g_worldServices.itemMgr = nullptr;
 }
 
 std::weak_ptr<CCharacter> CWorldAdapter::getMainPlayer()
@@ -81,3 +97,27 @@ std::weak_ptr<CMap> CWorldAdapter::getMap()
 
 // The scene darkens by the camera's filter colour as the area file stores it.
 u32 CWorldAdapter::darknessColour(const CMap& map) { return map.camera.filterColor; }
+
+const CPlayerDataBase* CWorldAdapter::itemTable() { return m_itemMgr ? m_itemMgr->itemTable : nullptr; }
+
+void CWorldAdapter::updateItemWheel(CItemWheel& wheel)
+{
+    if (m_itemMgr)
+        m_itemMgr->updateWheel(wheel);
+}
+
+void CWorldAdapter::drawItemWheel(const CItemWheel& wheel)
+{
+    if (m_itemMgr)
+        m_itemMgr->drawWheel(wheel);
+}
+
+i32 CWorldAdapter::nextOwnedIndex(const CItemWheel& wheel)
+{
+    return m_itemMgr ? m_itemMgr->nextOwnedIndex(wheel) : wheel.selection;
+}
+
+i32 CWorldAdapter::previousOwnedIndex(const CItemWheel& wheel)
+{
+    return m_itemMgr ? m_itemMgr->previousOwnedIndex(wheel) : wheel.selection;
+}

@@ -4,12 +4,14 @@
 // g_worldServices for as long as each of them lives.
 
 #include "framework/WorldInterface/CCharacterMgrServices.h"
+#include "framework/WorldInterface/CItemMgrServices.h"
 #include "framework/WorldInterface/CMapHolderServices.h"
 
 class CCharacterMgr;
+class CItemMgr;
 class CMapHolder;
 
-class CWorldAdapter final : public CCharacterMgrServices, public CMapHolderServices {
+class CWorldAdapter final : public CCharacterMgrServices, public CMapHolderServices, public CItemMgrServices {
 public:
     static CWorldAdapter& instance();
 
@@ -18,6 +20,8 @@ public:
     void detach(CCharacterMgr* mgr);
     void attach(CMapHolder* holder);
     void detach(CMapHolder* holder);
+    void attach(CItemMgr* mgr);
+    void detach(CItemMgr* mgr);
 
     std::weak_ptr<CCharacter> getMainPlayer() override;
     void clearPlayerAutoDirection() override;
@@ -30,7 +34,14 @@ public:
     std::weak_ptr<CMap> getMap() override;
     u32 darknessColour(const CMap& map) override;
 
+    const CPlayerDataBase* itemTable() override;
+    void updateItemWheel(CItemWheel& wheel) override;
+    void drawItemWheel(const CItemWheel& wheel) override;
+    i32 nextOwnedIndex(const CItemWheel& wheel) override;
+    i32 previousOwnedIndex(const CItemWheel& wheel) override;
+
 private:
     CCharacterMgr* m_charMgr = nullptr;
     CMapHolder* m_mapHolder = nullptr;
+    CItemMgr* m_itemMgr = nullptr;
 };

@@ -1,4 +1,5 @@
 // Type 4: literal runs and back references into the output.
+#include "Core/Decode/QzcmpBound.h"
 #include "Core/Decode/QzcmpDecoders.h"
 #include "Core/Decode/QzcmpLzStream.h"
 #include "Core/Decode/QzcmpOutput.h"
@@ -71,8 +72,11 @@ QzcmpStatus qzcmpDecodeLz(const u8* block, u32 blockSize, u8** outData, u32* out
     QzcmpStatus s = qzcmpBegin(block, blockSize, kQzcmpLz, true, h);
     if (s != QzcmpStatus::Ok)
         return qzcmpFailEarly(s, outData, outSize);
+    const u32 target = h.unpackedSize < limit ? h.unpackedSize : limit;
+    if (!qzcmpStreamCanGive(kQzcmpLz, h.blockBytes - kQzcmpHeaderSize, target))
+        return qzcmpFailEarly(QzcmpStatus::Truncated, outData, outSize);
     QzcmpOutput out;
-    s = out.open(outData, capacity, h.unpackedSize < limit ? h.unpackedSize : limit, 64);
+    s = out.open(outData, capacity, target, 64);
     if (s != QzcmpStatus::Ok)
         return out.finish(s, 0, outData, outSize);
     u32 written = 0;

@@ -1,4 +1,5 @@
 // Type 1: run-length stream.
+#include "Core/Decode/QzcmpBound.h"
 #include "Core/Decode/QzcmpDecoders.h"
 #include "Core/Decode/QzcmpOutput.h"
 
@@ -10,6 +11,8 @@ QzcmpStatus qzcmpDecodeRle(const u8* block, u32 blockSize, u8** outData, u32* ou
     QzcmpStatus s = qzcmpBegin(block, blockSize, kQzcmpRle, true, h);
     if (s != QzcmpStatus::Ok)
         return qzcmpFailEarly(s, outData, outSize);
+    if (!qzcmpStreamCanGive(kQzcmpRle, h.blockBytes - kQzcmpHeaderSize, h.unpackedSize))
+        return qzcmpFailEarly(QzcmpStatus::Truncated, outData, outSize);
     QzcmpOutput out;
     s = out.open(outData, capacity, h.unpackedSize, 16);
     if (s != QzcmpStatus::Ok)

@@ -1,6 +1,7 @@
 // Type 2: LZ against a 4096-byte history window that starts out as each byte
 // value 0-255 sixteen times. The window is a ring here: shifting it toward the
 // front is moving its head, so a byte costs O(1) rather than a 4 KB move.
+#include "Core/Decode/QzcmpBound.h"
 #include "Core/Decode/QzcmpDecoders.h"
 #include "Core/Decode/QzcmpOutput.h"
 
@@ -17,6 +18,8 @@ QzcmpStatus qzcmpDecodeSlide(const u8* block, u32 blockSize, u8** outData, u32* 
     QzcmpStatus s = qzcmpBegin(block, blockSize, kQzcmpSlide, true, h);
     if (s != QzcmpStatus::Ok)
         return qzcmpFailEarly(s, outData, outSize);
+    if (!qzcmpStreamCanGive(kQzcmpSlide, h.blockBytes - kQzcmpHeaderSize, h.unpackedSize))
+        return qzcmpFailEarly(QzcmpStatus::Truncated, outData, outSize);
     QzcmpOutput out;
     s = out.open(outData, capacity, h.unpackedSize, 16);
     if (s != QzcmpStatus::Ok)

@@ -1,5 +1,6 @@
 // Type 7 (one zlib stream) and type 8 (an LZ stream whose output is an inner
 // type-8 block holding one zlib stream).
+#include "Core/Decode/QzcmpBound.h"
 #include "Core/Decode/QzcmpDecoders.h"
 #include "Core/Decode/QzcmpInflate.h"
 #include "Core/Decode/QzcmpLzStream.h"
@@ -29,6 +30,8 @@ QzcmpStatus qzcmpDecodeZlib(const u8* block, u32 blockSize, u8** outData, u32* o
     QzcmpStatus s = qzcmpBegin(block, blockSize, kQzcmpZlib, false, h);
     if (s != QzcmpStatus::Ok)
         return qzcmpFailEarly(s, outData, outSize);
+    if (!qzcmpStreamCanGive(kQzcmpZlib, h.packedSize - kQzcmpHeaderSize, h.unpackedSize))
+        return qzcmpFailEarly(QzcmpStatus::Truncated, outData, outSize);
     QzcmpOutput out;
     s = out.open(outData, capacity, h.unpackedSize, 64);
     if (s == QzcmpStatus::Ok)
@@ -44,6 +47,8 @@ QzcmpStatus qzcmpDecodeLzZlib(const u8* block, u32 blockSize, u8** outData, u32*
         return qzcmpFailEarly(s, outData, outSize);
 
     // Stage 1: the LZ stream gives the inner block.
+    if (!qzcmpStreamCanGive(kQzcmpLzZlib, h.blockBytes - kQzcmpHeaderSize, h.unpackedSize))
+        return qzcmpFailEarly(QzcmpStatus::Truncated, outData, outSize);
     QzcmpOutput stage;
     s = stage.open(nullptr, 0, h.unpackedSize, 64);
     u32 innerSize = 0;
@@ -60,6 +65,8 @@ QzcmpStatus qzcmpDecodeLzZlib(const u8* block, u32 blockSize, u8** outData, u32*
     s = qzcmpReadHeader(inner, innerLength, ih);
     if (s == QzcmpStatus::Ok && ih.encodeType != kQzcmpLzZlib)
         s = QzcmpStatus::Corrupt;
+    if (s == QzcmpStatus::Ok && !qzcmpStreamCanGive(kQzcmpZlib, ih.packedSize - kQzcmpHeaderSize, ih.unpackedSize))
+        s = QzcmpStatus::Truncated;
     if (s != QzcmpStatus::Ok) {
         jn::memory::free(inner);
         return qzcmpFailEarly(s == QzcmpStatus::BadHeader ? QzcmpStatus::Corrupt : s, outData, outSize);

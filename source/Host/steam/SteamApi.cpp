@@ -56,7 +56,9 @@ void loadAchieved(State& s)
     std::ifstream in(kFile);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
+        // Every CR before the line end goes: a name kept with one would be
+        // stored back as a plain CR LF line and read as another name.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!line.empty() && line.size() < 128)
             s.achieved.insert(line);

@@ -2,14 +2,16 @@
 // INI ("private profile") files: case-insensitive section and key names,
 // CR LF lines, integers read from their leading digits. Writes go through a
 // temporary file that is renamed over the old one, so a failed write leaves
-// the old file whole.
+// the old file whole. A host::ProfileReadScope lets a run of reads share one
+// reading of the file.
 
 #include "Host/win32/Types.h"
 
 namespace win32 {
 
 // The integer at the start of the key's value (0 when it starts with no
-// digit), `defaultValue` when the section or key is missing.
+// digit), `defaultValue` when the section or key is missing or the value is
+// empty.
 UINT GetPrivateProfileIntA(const char* section, const char* key, int defaultValue, const char* fileName);
 
 // Copies the key's value (surrounding blanks and one pair of quotes removed)

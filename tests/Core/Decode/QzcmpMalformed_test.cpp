@@ -2,6 +2,7 @@
 // block, no write outside the room given, no allocation a header dictates
 // beyond reason, nothing left behind.
 #include "Core/Decode/CQzcmp.h"
+#include "Core/Decode/QzcmpBound.h"
 #include "Core/Decode/QzcmpInflate.h"
 #include "QzcmpTestData.h"
 
@@ -118,6 +119,55 @@ TEST(QzcmpMalformed, FailsCleanlyWithAStatus)
         EXPECT_NE(holder.decompress(), QzcmpStatus::Ok);
         delete[] exact;
     }
+}
+
+// A header claiming more than its stream could ever give is refused before
+// the decoder allocates what it claims. The proof is the allocator's failure
+// hook: a heap failure armed before the decode is still armed afterwards
+// when the decode allocated nothing (the probe then comes from pages).
+TEST(QzcmpMalformed, AClaimTheStreamCannotFillIsRefusedBeforeItsAllocation)
+{
+    const Bytes data = mixed(3000, 3);
+    Bytes innerLie = tools::encodeQzcmpZlib(data);
+    setWord(innerLie, 8, 8);
+    setWord(innerLie, 16, kQzcmpMaxUnpacked);
+    struct Lie {
+        const char* name;
+        Bytes block;
+        int allocations; // made before the refusal
+    };
+    std::vector<Lie> lies = {
+        {"rle one past its best", qzcmpWrap(1, {0x7F, 0x41}, 128), 0},
+        {"lz one past its best", qzcmpWrap(4, {0x01, 0x41, 0xFF, 0xF0, 0x00}, u32(qzcmpMostDecoded(4, 5) + 1)), 0},
+        {"lz-zlib inner block", qzcmpWrap(8, tools::qzcmpLzStream(innerLie), u32(innerLie.size())), 1},
+    };
+    for (u32 type : {1u, 2u, 3u, 4u, 7u, 8u})
+        lies.push_back({"largest claim", withWord(tools::encodeQzcmp(type, data), 16, kQzcmpMaxUnpacked), 0});
+
+    for (const Lie& lie : lies) {
+        const u32 type = readLe32(lie.block.data() + 8);
+        SCOPED_TRACE(std::string(lie.name) + ", type " + std::to_string(type));
+        jn::memory::test::failNextHeapAllocations(lie.allocations + 1);
+        Decoded d = decodeAlloc(qzcmpDecoderFor(type), lie.block);
+        void* probe = jn::memory::alloc(16, 16);
+        const bool stillArmed = jn::memory::test::fromPages(probe);
+        jn::memory::free(probe);
+        jn::memory::test::failNextHeapAllocations(0);
+        EXPECT_EQ(d.status, QzcmpStatus::Truncated) << qzcmpStatusName(d.status);
+        EXPECT_TRUE(stillArmed);
+    }
+
+    // At the bound itself, and where the format fills without a stream, the
+    // claim still decodes.
+    EXPECT_EQ(decodeAlloc(qzcmpDecodeRle, qzcmpWrap(1, {0x7F, 0x41}, 127)).bytes, Bytes(127, 0x41));
+    Bytes lz = decodeAlloc(qzcmpDecodeLz, qzcmpWrap(4, {0x01, 0x41, 0xFF, 0xF0, 0x00}, 515)).bytes;
+    EXPECT_EQ(lz.size(), 515u);
+    Bytes oneFrequency(1024, 0);
+    oneFrequency[4 * 0x41] = 1;
+    Bytes oneLeaf = qzcmpWrap(3, oneFrequency, 1u << 20);
+    Decoded zeros = decodeAlloc(qzcmpDecodeHuffman, oneLeaf);
+    EXPECT_EQ(zeros.status, QzcmpStatus::Ok);
+    EXPECT_EQ(zeros.bytes, Bytes(1u << 20, 0));
 }
 
 TEST(QzcmpMalformed, CallersRoomIsHonouredByEveryType)

@@ -163,6 +163,28 @@ TEST_F(Settings, ValuesAreReadAsTheFileSpellsThem)
     }
 }
 
+// A key written with nothing after its "=" is as good as missing.
+TEST_F(Settings, AKeyWithAnEmptyValueKeepsItsDefault)
+{
+    struct Case {
+        const char* line;
+        std::function<i64(const SettingsData&)> field;
+        i64 expected;
+    };
+    const Case cases[] = {
+        {"BgmVolume=", [](const SettingsData& s) { return i64(s.BgmVolume); }, 3},
+        {"SeVolume= \t", [](const SettingsData& s) { return i64(s.SeVolume); }, 3},
+        {"ResolutionWidth=", [](const SettingsData& s) { return i64(s.ResolutionWidth); }, 1280},
+        {"WindowPosX=", [](const SettingsData& s) { return i64(s.WindowPosX); }, 320},
+        {"KeyboardDecide=", [](const SettingsData& s) { return i64(s.keyBindings[kActionDecide]); }, 44},
+        {"ButtonX=", [](const SettingsData& s) { return i64(s.padMasks[2]); }, 4},
+    };
+    for (const Case& c : cases) {
+        writeIni(std::string(c.line) + "\r\n");
+        EXPECT_EQ(c.field(load()), c.expected) << c.line;
+    }
+}
+
 TEST_F(Settings, OutOfRangeValuesAreBroughtBackAndNeverWritten)
 {
     struct Case {

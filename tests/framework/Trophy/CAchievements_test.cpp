@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool achieved(const char* name)
@@ -77,6 +80,36 @@ TEST_F(Achievements, UnlockedAchievementsPersistAcrossRuns)
     EXPECT_EQ(last->achieved, 1);
     EXPECT_STREQ(last->apiName, "TROPHY_APPEAR_GHOST_CROW");
     EXPECT_EQ(mgr->achievements->entry(1)->achieved, 0);
+}
+
+// A line of the file with stray CRs before its end names the same
+// achievement before and after the file is stored again.
+TEST_F(Achievements, ALineWithStrayCarriageReturnsReadsTheSameAfterAStore)
+{
+    dir.write("savedata/achievements.dat", "\r\nTROPHY_STAGE_5_CLEAR\r\r\n");
+    auto states = [] {
+        host::test::steamReset();
+        CAchievements a;
+        steam::SteamAPI_RunCallbacks();
+        std::vector<i32> achieved;
+        for (i32 n = 0; n < kAchievementCount; ++n)
+            if (a.entry(n)->achieved)
+                achieved.push_back(n);
+        return achieved;
+    };
+    const std::vector<i32> before = states();
+    ASSERT_EQ(before.size(), 1u);
+    {
+        host::test::steamReset();
+        CAchievements a;
+        steam::SteamAPI_RunCallbacks();
+        a.unlock(12);
+        steam::SteamAPI_RunCallbacks();
+    }
+    std::vector<i32> expected = before;
+    expected.push_back(12);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(states(), expected);
 }
 
 TEST_F(Achievements, FailedStatsOrNoUserDropUnlocks)

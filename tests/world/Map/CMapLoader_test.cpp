@@ -270,6 +270,8 @@ TEST_F(AreaTest, AFileTheLoaderCannotUseShowsOneMessageAndLoadsAsAnEmptyArea)
         // (W x H + 6 A) x 8 wraps to a small number in 32 bits.
         {"wrap.vlwk", [](tools::Bytes& b) { putWord(b, 32, 0x10000); putWord(b, 36, 0x10000); }},
         {"bank.vlwk", [](tools::Bytes& b) { putWord(b, 24, 12); }},
+        // No blocks, but pixel positions past 32 bits.
+        {"huge.vlwk", [](tools::Bytes& b) { putWord(b, 8, 0); putWord(b, 32, 1u << 23); putWord(b, 36, 0); }},
         {"nobank.vlwk", [](tools::Bytes& b) { putWord(b, 20, 0); putWord(b, 24, 16); }},
         {"tail.vlwk", [&](tools::Bytes& b) { b.resize(tableEnd - 1); }},
         {"a_name_that_is_too_long.vlwk", [](tools::Bytes&) {}},

@@ -4,6 +4,7 @@
 
 #include "framework/Screen/support/ScreenTestEnv.h"
 #include "world/Map/AreaFixture.h"
+#include "world/Map/CMapMgr.h"
 #include "world/Map/MapBlock.h"
 
 #include <set>
@@ -45,6 +46,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        g_mapMgr = new CMapMgr;
         passCalls().clear();
         g_mapPlacementPassObserver = [](i32 pass, i32 x, i32 y, i32 w, i32 h) {
             passCalls().push_back({pass, x, y, w, h});
@@ -53,7 +55,8 @@ protected:
     void TearDown() override
     {
         g_mapPlacementPassObserver = nullptr;
-        g_mapScrollUse = nullptr;
+        delete g_mapMgr;
+        g_mapMgr = nullptr;
         ScreenTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Map/CMapMgr.h"
 
@@ -12,13 +13,15 @@ namespace worldtest {
 inline void makeWorldManagers()
 {
     g_charMgr = new CCharacterMgr();
+    g_itemMgr = new CItemMgr();
     g_mapHolder = new CMapHolder();
     g_mapMgr = new CMapMgr();
     g_mapMgr->initParams();
     g_scriptMgr = new CScriptMgr();
 }
 
-// The map manager lives on, as in the game; deleteMapMgr takes it.
+// The item manager and the map manager outlive the rest, as in the game;
+// deleteLateManagers takes them.
 inline void deleteWorldManagers()
 {
     delete g_mapHolder;
@@ -29,8 +32,10 @@ inline void deleteWorldManagers()
     g_charMgr = nullptr;
 }
 
-inline void deleteMapMgr()
+inline void deleteLateManagers()
 {
+    delete g_itemMgr;
+    g_itemMgr = nullptr;
     delete g_mapMgr;
     g_mapMgr = nullptr;
 }

@@ -71,7 +71,7 @@ protected:
         ResourceWorld::TearDown();
         delete g_scriptHost;
         g_scriptHost = nullptr;
-        deleteMapMgr();
+        deleteLateManagers();
         delete g_gameData;
         g_gameData = nullptr;
         delete g_graFrameArena;

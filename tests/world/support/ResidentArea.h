@@ -1,0 +1,43 @@
+#pragma once
+// An area written by the writer and loaded from a resident handle, with the
+// blocks asked for read in: for the route fuzz target and bench, which run
+// without a file checker thread. The caller's game data marks a continued
+// game, so that the map opens no first area of its own.
+
+#include "Core/File/CFileHandle.h"
+#include "Core/File/FileMgr.h"
+#include "world/Map/CMap.h"
+#include "writers/AreaWriter.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace worldtest {
+
+inline std::shared_ptr<CMap> loadResidentArea(
+    FileMgr& mgr, const tools::AreaDescription& area, std::initializer_list<std::pair<i32, i32>> blocks)
+{
+    const tools::Bytes bytes = tools::writeArea(area);
+    RefPtr<CFileHandle> handle;
+    mgr.openMemory(handle, nullptr, static_cast<u32>(bytes.size()));
+    if (!handle)
+        return nullptr;
+    std::memcpy(handle->data, bytes.data(), bytes.size());
+    handle->size = static_cast<u32>(bytes.size());
+    auto map = std::make_shared<CMap>();
+    map->readFrom(handle);
+    handle.reset();
+    for (int i = 0; i < 16 && map->loadState != kMapRunning; ++i)
+        map->loadStep();
+    for (const auto& b : blocks)
+        map->loadBlock(b.first, b.second);
+    for (int i = 0; i < 16 && !map->loadRequests.empty(); ++i) {
+        mgr.poll(false);
+        map->loadStep();
+    }
+    return map;
+}
+
+} // namespace worldtest
