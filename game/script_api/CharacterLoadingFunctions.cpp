@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -27,6 +28,15 @@ i32 snappedDirection(f32 x, f32 y)
     return 2;
 }
 
+int VwCharacterSet(lua_State* L) noexcept
+{
+    lua_settop(L, 0);
+    // Takes a file that is already resident; it never requests one.
+    if (const std::shared_ptr<CCharacter> c = lockCurrentObject())
+        c->set();
+    return 0;
+}
+
 int VwCharacterChangePlayerResourceId(lua_State* L) noexcept
 {
     const i32 no = argInt(L, 1);
@@ -34,6 +44,19 @@ int VwCharacterChangePlayerResourceId(lua_State* L) noexcept
     // Only the number: script, file and state stay as they are.
     if (const std::shared_ptr<CCharacter> c = lockCurrentObject())
         c->resourceId = no;
+    return 0;
+}
+
+int VwCharacterSetPlayerGroupTexId(lua_State* L) noexcept
+{
+    const i32 no = argInt(L, 1);
+    lua_settop(L, 0);
+    // Only the player's shared sprite set has costumes by number.
+    const std::shared_ptr<CCharacter> c = lockCurrentObject();
+    if (!c || c->animeId != CCharacter::kPlayerSpriteSet)
+        return 0;
+    c->resourceId = no;
+    c->applyCostume();
     return 0;
 }
 
@@ -55,12 +78,33 @@ int VwCharacterChangeResourceId(lua_State* L) noexcept
     return 0;
 }
 
+int VwCharacterLoadStart(lua_State* L) noexcept
+{
+    lua_settop(L, 0);
+    if (const std::shared_ptr<CCharacter> c = lockCurrentObject())
+        c->loadStart();
+    return 0;
+}
+
 int VwCharacterLoadNext(lua_State* L) noexcept
 {
     lua_settop(L, 0);
     const std::shared_ptr<CCharacter> c = lockCurrentObject();
     pushFlag(L, c && c->animFile && c->animFile->loaded);
     return 1;
+}
+
+int VwCharacterLoadLast(lua_State* L) noexcept
+{
+    lua_settop(L, 0);
+    const std::shared_ptr<CCharacter> c = lockCurrentObject();
+    if (!c || !c->animFile || !c->animFile->loaded)
+        return 0;
+    // The object is named by the animation file number when there is one.
+    char name[16];
+    std::snprintf(name, sizeof name, "%d", c->animeId > 0 ? c->animeId : c->resourceId);
+    c->loadLast(name);
+    return 0;
 }
 
 int VwCharacterSetAnimeId(lua_State* L) noexcept
@@ -70,6 +114,41 @@ int VwCharacterSetAnimeId(lua_State* L) noexcept
     // Takes effect at the next load.
     if (const std::shared_ptr<CCharacter> c = lockCurrentObject())
         c->animeId = n;
+    return 0;
+}
+
+int VwCharacterSetDirection(lua_State* L) noexcept
+{
+    const i32 direction = argInt(L, 1);
+    lua_settop(L, 0);
+    const std::shared_ptr<CCharacter> c = lockCurrentObject();
+    if (!c)
+        return 0;
+    c->setDirection(direction);
+    // A player's light turns to where the character's own rules left it
+    // facing (-1 for a code without a direction).
+    if (c->type == VW_CHARACTER_TYPE_PLAYER && c->ghostLight)
+        c->ghostLight->targetAngle = truncToI32(getDirAngle(c->direction));
+    return 0;
+}
+
+int VwCharacterSetDirectionToTarget(lua_State* L) noexcept
+{
+    const std::shared_ptr<CCharacter> target = argCharacter(L, 1);
+    lua_settop(L, 0);
+    const std::shared_ptr<CCharacter> c = lockCurrentObject();
+    if (c && target)
+        c->setDirection(vectorToDir(target->x - c->x, target->y - c->y));
+    return 0;
+}
+
+int VwCharacterSetDirectionByVector(lua_State* L) noexcept
+{
+    const f32 x = argFloat(L, 1);
+    const f32 y = argFloat(L, 2);
+    lua_settop(L, 0);
+    if (const std::shared_ptr<CCharacter> c = lockCurrentObject())
+        c->setDirection(snappedDirection(x, y));
     return 0;
 }
 
@@ -89,6 +168,16 @@ int VwCharacterSetAutoDirection(lua_State* L) noexcept
     lua_settop(L, 0);
     if (const std::shared_ptr<CCharacter> c = lockCurrentObject())
         c->autoDirection = set ? 1 : 0;
+    return 0;
+}
+
+int VwCharacterSetAnimation(lua_State* L) noexcept
+{
+    const i32 animation = argInt(L, 1);
+    lua_settop(L, 0);
+    // Always from frame 0 when the number changes, whatever frame keeping says.
+    if (const std::shared_ptr<CCharacter> c = lockCurrentObject())
+        c->setAnimation(animation, false);
     return 0;
 }
 
@@ -171,17 +260,21 @@ int VwCharacterSetAnimationFramePreserve(lua_State* L) noexcept
     return 0;
 }
 
-// The module registers this family once it is whole: VwCharacterSet,
-// SetPlayerGroupTexId, LoadStart, LoadLast, SetAnimation and the three
-// SetDirection functions come with the character's loading, direction and
-// animation operations.
 constexpr ScriptFunctionEntry kCharacterLoadingFunctions[] = {
+    {"VwCharacterSet", &VwCharacterSet},
     {"VwCharacterChangePlayerResourceId", &VwCharacterChangePlayerResourceId},
+    {"VwCharacterSetPlayerGroupTexId", &VwCharacterSetPlayerGroupTexId},
     {"VwCharacterChangeResourceId", &VwCharacterChangeResourceId},
+    {"VwCharacterLoadStart", &VwCharacterLoadStart},
     {"VwCharacterLoadNext", &VwCharacterLoadNext},
+    {"VwCharacterLoadLast", &VwCharacterLoadLast},
     {"VwCharacterSetAnimeId", &VwCharacterSetAnimeId},
+    {"VwCharacterSetDirection", &VwCharacterSetDirection},
+    {"VwCharacterSetDirectionToTarget", &VwCharacterSetDirectionToTarget},
+    {"VwCharacterSetDirectionByVector", &VwCharacterSetDirectionByVector},
     {"VwCharacterGetDirectionByVector", &VwCharacterGetDirectionByVector},
     {"VwCharacterSetAutoDirection", &VwCharacterSetAutoDirection},
+    {"VwCharacterSetAnimation", &VwCharacterSetAnimation},
     {"VwCharacterGetAnimation", &VwCharacterGetAnimation},
     {"VwCharacterGetPlayerAnimation", &VwCharacterGetPlayerAnimation},
     {"VwCharacterGetAnmId", &VwCharacterGetAnmId},

@@ -1,7 +1,7 @@
 #include "ScriptApiRows.h"
-#include "UnregisteredFunctions.h"
 
-#include "script_api/CharacterLoadingFunctions.h"
+#include "framework/GameData/SaveBlocks.h"
+#include "world/Light/CGhostLight.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,7 @@ using scriptapitest::ScriptApiHarness;
 
 namespace {
 
-// Until the whole family is registered, the rows reach it through its table.
-class LoadingWorld : public ScriptApiHarness {
-public:
-    LoadingWorld() { scriptapitest::addUnregisteredFunctions(characterLoadingFunctions()); }
-};
+using LoadingWorld = ScriptApiHarness;
 
 TEST(CharacterLoadingFunctions, VectorsSnapToDirectionsBySectorsThatAreNotCentred)
 {
@@ -212,6 +208,135 @@ TEST(CharacterLoadingFunctions, AnUnchangedNumberKeepsTheCharacterButPreparesIts
     EXPECT_EQ(kept->state, VW_CHARACTER_STATE_ACTIVE);
     EXPECT_NE(kept->script, before);
     EXPECT_NE(kept->script, nullptr);
+}
+
+TEST(CharacterLoadingFunctions, AFileLoadsInStepsAndTheInstanceComesWithTheLastStep)
+{
+    LoadingWorld world;
+    world.writeData("ch100.pxd", worldtest::animationObjects({"100"}, {2, 12}));
+    const std::vector<Report>& reports =
+        world.runAsCharacter("VwCharacterLoadLast()\n"
+                             "VwCharacterLoadStart()\n"
+                             "TestReport(VwCharacterLoadNext(), VwCharacterIsAnimationEnd())\n"
+                             "while VwCharacterLoadNext() == 0 do Yield() end\n"
+                             "VwCharacterLoadLast()\n"
+                             "VwCharacterSetAnimation(1)\n"
+                             "TestReport(VwCharacterLoadNext(), VwCharacterGetAnimation())",
+            50, VW_CHARACTER_TYPE_ENEMY, 100);
+    ASSERT_TRUE(world.finished());
+    ASSERT_EQ(reports.size(), 2u);
+    expectReport(reports[0], {num(0), num(0)});
+    expectReport(reports[1], {num(1), num(1)});
+    ASSERT_NE(world.rowCharacter->animFile, nullptr);
+    EXPECT_TRUE(world.rowCharacter->pixie);
+
+    // Another character of the number finds the file loaded at once; Set
+    // takes it and makes the instance in the same call.
+    auto second = world.put(VW_CHARACTER_TYPE_ENEMY, 100, CHARACTER_STATE_NONE);
+    auto third = world.put(VW_CHARACTER_TYPE_ENEMY, 100, CHARACTER_STATE_NONE);
+    g_scriptMgr->resetCurrentObject(second);
+    const std::vector<Report>& again = world.run("VwCharacterLoadStart()\nTestReport(VwCharacterLoadNext())\n"
+                                                 "VwCharacterSetCurrentId(1, " +
+                                                 std::to_string(third->id) + ")\nVwCharacterSet()");
+    ASSERT_EQ(again.size(), 1u);
+    expectReport(again[0], {num(1)});
+    EXPECT_EQ(second->animFile, world.rowCharacter->animFile);
+    EXPECT_EQ(third->animFile, world.rowCharacter->animFile);
+    EXPECT_TRUE(third->pixie);
+}
+
+TEST(CharacterLoadingFunctions, SetWithoutAHeldFileLeavesTheCharacterWithoutOne)
+{
+    LoadingWorld world;
+    world.writeData("ch100.pxd", worldtest::animationObjects({"100"}, {2}));
+    world.runAsCharacter("VwCharacterSet()\nVwCharacterLoadLast()\nVwCharacterSetAnimation(2)", 3,
+        VW_CHARACTER_TYPE_ENEMY, 100);
+    ASSERT_TRUE(world.finished());
+    EXPECT_EQ(world.rowCharacter->animFile, nullptr);
+    EXPECT_FALSE(world.rowCharacter->pixie);
+    EXPECT_EQ(g_resourceMgr->find("ch100.pxd"), nullptr);
+}
+
+TEST(CharacterLoadingFunctions, OnlyThePlayersSpriteSetTakesACostumeNumber)
+{
+    for (const i32 animeId : {0, CCharacter::kPlayerSpriteSet}) {
+        SCOPED_TRACE(animeId);
+        LoadingWorld world;
+        world.runAsCharacter("VwCharacterSetAnimeId(" + std::to_string(animeId) +
+                             ")\nVwCharacterSetPlayerGroupTexId(2100)");
+        EXPECT_EQ(world.rowCharacter->resourceId, animeId ? 2100 : ScriptApiHarness::kRowNumber);
+    }
+}
+
+TEST(CharacterLoadingFunctions, OnlySetDirectionTurnsAPlayersLightToWhereThePlayerFaces)
+{
+    struct Case {
+        const char* name;
+        CharacterType type;
+        bool holdFlag;
+        const char* call;
+        i32 direction;
+        i32 targetAngle;
+    };
+    for (const Case& c : {Case{"code 5", VW_CHARACTER_TYPE_PLAYER, false, "VwCharacterSetDirection(5)", 5, -1},
+                          Case{"held facing left", VW_CHARACTER_TYPE_PLAYER, true, "VwCharacterSetDirection(5)", 4, 90},
+                          Case{"facing up", VW_CHARACTER_TYPE_PLAYER, false, "VwCharacterSetDirection(8)", 8, 180},
+                          Case{"an enemy's light", VW_CHARACTER_TYPE_ENEMY, false, "VwCharacterSetDirection(8)", 8, 33},
+                          Case{"by vector", VW_CHARACTER_TYPE_PLAYER, false, "VwCharacterSetDirectionByVector(-36, 100)",
+                              1, 33}}) {
+        SCOPED_TRACE(c.name);
+        LoadingWorld world;
+        if (c.holdFlag)
+            g_gameData->flags->set(11, 1);
+        world.addCharacterScripts(c.type, 10, c.call);
+        world.installScripts();
+        auto character = world.put(c.type, 10, CHARACTER_STATE_NONE);
+        character->ghostLight = std::make_unique<CGhostLight>();
+        character->ghostLight->targetAngle = 33;
+        character->state = VW_CHARACTER_STATE_ACTIVE;
+        character->runScript();
+        world.frame();
+        EXPECT_EQ(character->direction, c.direction);
+        EXPECT_EQ(character->ghostLight->targetAngle, c.targetAngle);
+    }
+}
+
+TEST(CharacterLoadingFunctions, FacingATargetUsesCentredSectorsAndAMissingOneChangesNothing)
+{
+    LoadingWorld world;
+    auto target = world.put(VW_CHARACTER_TYPE_GIMMICK, 5, CHARACTER_STATE_NONE);
+    world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 10,
+        "VwCharacterSetDirection(8)\nVwCharacterSetDirectionToTarget(3, 99)\n"
+        "TestReport(VwCharacterGetDirectionByVector(-36, 100))\n"
+        "VwCharacterSetDirectionToTarget(3, " + std::to_string(target->id) + ")\nTestReport()\nYield()");
+    world.installScripts();
+    auto enemy = world.put(VW_CHARACTER_TYPE_ENEMY, 10);
+    enemy->x = 100.0f;
+    enemy->y = 100.0f;
+    // At (-36, 100) from the enemy: 19.8 degrees from down.
+    target->x = 64.0f;
+    target->y = 200.0f;
+    world.frame();
+    ASSERT_EQ(ScriptApiHarness::reports().size(), 2u);
+    expectReport(ScriptApiHarness::reports()[0], {num(1)});
+    EXPECT_EQ(enemy->direction, 2);
+}
+
+TEST(CharacterLoadingFunctions, HugeAndOddNumbersRunClean)
+{
+    LoadingWorld world;
+    world.writeData("ch100.pxd", worldtest::animationObjects({"100"}, {2}));
+    world.runAsCharacter("VwCharacterLoadStart()\nwhile VwCharacterLoadNext() == 0 do Yield() end\n"
+                         "VwCharacterLoadLast()\n"
+                         "VwCharacterSetDirection(2147483647)\nVwCharacterSetAnimation(2147483647)\n"
+                         "VwCharacterSetAnimation(-2147483648)\nVwCharacterSetDirectionByVector(0/0, 1e39)\n"
+                         "VwCharacterSetAnimationSpeed(3e9)\nVwCharacterSetAnimationFrame(2147483647)\n"
+                         "TestReport(VwCharacterGetAnimation(), VwCharacterGetDirectionByVector(1e39, 0/0))",
+        50, VW_CHARACTER_TYPE_ENEMY, 100);
+    ASSERT_TRUE(world.finished());
+    ASSERT_EQ(ScriptApiHarness::reports().size(), 1u);
+    expectReport(ScriptApiHarness::reports()[0], {num(-2147483648.0), num(2)});
+    EXPECT_EQ(world.rowCharacter->direction, 2);
 }
 
 } // namespace
