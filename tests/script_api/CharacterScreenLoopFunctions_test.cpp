@@ -1,6 +1,7 @@
 #include "ScriptApiRows.h"
 
 #include "framework/GameData/SaveBlocks.h"
+#include "framework/ResourceFiles/CCharaAnimFile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,30 @@ TEST(CharacterScreenLoopFunctions, PlacementFlagsReadAboveZeroTheScrollModeInver
         ASSERT_TRUE(world.finished());
         EXPECT_EQ(world.rowCharacter->mapScrollMode, c.mapScrollMode);
         EXPECT_EQ(world.rowCharacter->screenMode, c.screenMode);
+    }
+}
+
+TEST(CharacterScreenLoopFunctions, AClearedScrollFlagPinsTheCharacterToTheScreen)
+{
+    for (const int scrolls : {0, 1}) {
+        SCOPED_TRACE(scrolls);
+        ScriptApiHarness world;
+        CCharaAnimFile* file = world.requestAnimationFile("ch10.pxd", {"10"}, {2});
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(world.framesUntil([&] { return file->loaded != 0; }));
+        world.addCharacterScripts(VW_CHARACTER_TYPE_GIMMICK, 10,
+            "VwCharacterSetMapScrollMode(" + std::to_string(scrolls) + ")\nYield()");
+        world.installScripts();
+        auto gimmick = world.put(VW_CHARACTER_TYPE_GIMMICK, 10);
+        world.giveInstance(*gimmick, *file);
+        ASSERT_TRUE(gimmick->pixie);
+        gimmick->x = 300.0f;
+        gimmick->y = 200.0f;
+        gimmick->height = 16.0f;
+        g_charMgr->cameraValues = {120.0f, 40.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        world.frame();
+        EXPECT_FLOAT_EQ(gimmick->pixie->x, scrolls ? 180.0f : 300.0f);
+        EXPECT_FLOAT_EQ(gimmick->pixie->y, scrolls ? 176.0f : 216.0f);
     }
 }
 
