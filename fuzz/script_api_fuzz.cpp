@@ -60,7 +60,7 @@ struct World {
             if (std::strncmp(list[i].name, "Test", 4) != 0)
                 natives.push_back(list[i].function);
     }
-    scriptapitest::ScriptApiHarness harness;
+    scriptapitest::ScriptApiWorld harness;
     std::shared_ptr<CCharacter> player;
     std::vector<std::shared_ptr<CCharacter>> characters;
     CScriptHost::ContextRef context;

@@ -6,11 +6,12 @@ using scriptapitest::expectReport;
 using scriptapitest::num;
 using scriptapitest::Report;
 using scriptapitest::ScriptApiHarness;
+using scriptapitest::ScriptApiWorld;
 
 namespace {
 
 // Enemies 0 to n - 1, without scripts.
-void putEnemies(ScriptApiHarness& world, int n)
+void putEnemies(ScriptApiWorld& world, int n)
 {
     for (int i = 0; i < n; ++i)
         world.put(VW_CHARACTER_TYPE_ENEMY, 100, CHARACTER_STATE_NONE);
@@ -27,7 +28,7 @@ TEST(CharacterIdentityFunctions, ACharacterScriptActsOnItsOwnCharacterAndNestsOt
     for (const Case& c : {Case{"enemy 5 there", 6, "1, 5", 1, 5}, Case{"no enemy 5", 5, "1, 5", 0, -1},
                           Case{"type 9 names nothing", 6, "9, 0", 0, -1}}) {
         SCOPED_TRACE(c.name);
-        ScriptApiHarness world;
+        ScriptApiWorld world;
         putEnemies(world, c.enemies);
         const std::vector<Report>& reports = world.runAsCharacter(
             std::string("TestReport(VwCharacterGetCurrentId())\n") + "VwCharacterSetCurrentId(" + c.key + ")\n" +
@@ -49,7 +50,7 @@ TEST(CharacterIdentityFunctions, ACharacterScriptActsOnItsOwnCharacterAndNestsOt
 
 TEST(CharacterIdentityFunctions, WithoutACurrentObjectTheGettersPushTheirDefaults)
 {
-    ScriptApiHarness world;
+    ScriptApiWorld world;
     world.removeCurrentObject();
     // A removed character, then an empty stack popped past its end.
     const std::vector<Report>& reports = world.run("TestReport(VwCharacterGetCurrentId())\n"
@@ -67,7 +68,7 @@ TEST(CharacterIdentityFunctions, WithoutACurrentObjectTheGettersPushTheirDefault
 
 TEST(CharacterIdentityFunctions, TheMainPlayerIdIsKeptWithOrWithoutItsPlayer)
 {
-    ScriptApiHarness world;
+    ScriptApiWorld world;
     auto player = world.put(VW_CHARACTER_TYPE_PLAYER, 2000, CHARACTER_STATE_NONE);
     auto carried = world.put(VW_CHARACTER_TYPE_ITEM, 3001, CHARACTER_STATE_NONE);
     player->lifted = carried;
@@ -99,7 +100,7 @@ TEST(CharacterIdentityFunctions, TheLiftedIdIsTheMainPlayersCarriedCharacterWhil
                           Case{"only the current object carries", false, true, false, -1},
                           Case{"the carried item was removed", true, false, true, -1}}) {
         SCOPED_TRACE(c.name);
-        ScriptApiHarness world;
+        ScriptApiWorld world;
         auto player = world.putMainPlayer();
         world.put(VW_CHARACTER_TYPE_ITEM, 3001, CHARACTER_STATE_NONE);
         auto item = world.put(VW_CHARACTER_TYPE_ITEM, 3001, CHARACTER_STATE_NONE);
@@ -119,7 +120,7 @@ TEST(CharacterIdentityFunctions, TheLiftedIdIsTheMainPlayersCarriedCharacterWhil
 
 TEST(CharacterIdentityFunctions, TheNextStatesScriptFollowsOnceTheRunningOneHasReturned)
 {
-    ScriptApiHarness world;
+    ScriptApiWorld world;
     world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 50, "TestReport(200)",
         "TestReport(VwCharacterGetState())\n"
         "VwCharacterSetNextState(VW_CHARACTER_STATE_ACTIVE)\n"
@@ -150,7 +151,7 @@ TEST(CharacterIdentityFunctions, AnyStateIsStoredAndOnlyTheScriptedOnesStartAScr
     };
     for (const Case& c : {Case{2, true}, Case{3, false}, Case{-7, false}, Case{1, true}}) {
         SCOPED_TRACE(c.state);
-        ScriptApiHarness world;
+        ScriptApiWorld world;
         world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 50,
             "VwCharacterSetNextState(" + std::to_string(c.state) + ")\nTestReport(VwCharacterGetState())");
         world.installScripts();

@@ -11,10 +11,10 @@ using scriptapitest::expectReport;
 using scriptapitest::num;
 using scriptapitest::Report;
 using scriptapitest::ScriptApiHarness;
+using scriptapitest::ScriptApiWorld;
 
 namespace {
 
-using LoadingWorld = ScriptApiHarness;
 
 TEST(CharacterLoadingFunctions, VectorsSnapToDirectionsBySectorsThatAreNotCentred)
 {
@@ -25,7 +25,7 @@ TEST(CharacterLoadingFunctions, VectorsSnapToDirectionsBySectorsThatAreNotCentre
     const Case cases[] = {{"0, 1", 2}, {"1, 0", 6}, {"-1, 0", 4}, {"0, -1", 8}, {"0, 0", 2}, {"1, 1", 3},
                           // 19.8 degrees from down: past the snapped sector's edge at 17.5.
                           {"-36, 100", 1}, {"0/0, 1", 2}, {"1e39, 0", 6}, {"-1e39, 1e39", 1}};
-    LoadingWorld world;
+    ScriptApiWorld world;
     std::string lua;
     for (const Case& c : cases)
         lua += std::string("TestReport(VwCharacterGetDirectionByVector(") + c.vector + "))\n";
@@ -39,7 +39,7 @@ TEST(CharacterLoadingFunctions, VectorsSnapToDirectionsBySectorsThatAreNotCentre
 
 TEST(CharacterLoadingFunctions, WithoutACurrentObjectOrInstanceTheGettersPushTheirDefaults)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     world.removeCurrentObject();
     const char* getters = "TestReport(VwCharacterGetDirectionByVector(1, 0), VwCharacterGetAnmId(), "
                           "VwCharacterGetAnimation(), VwCharacterGetPlayerAnimation(), VwCharacterLoadNext(), "
@@ -61,7 +61,7 @@ TEST(CharacterLoadingFunctions, WithoutACurrentObjectOrInstanceTheGettersPushThe
 
 TEST(CharacterLoadingFunctions, InstanceSpeedAndFrameAreClampedAtZero)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     CCharaAnimFile* file = world.requestAnimationFile("ch100.pxd", {"100"}, {2});
     ASSERT_NE(file, nullptr);
     ASSERT_TRUE(world.framesUntil([&] { return file->loaded != 0; }));
@@ -105,7 +105,7 @@ TEST(CharacterLoadingFunctions, AutoDirectionSetsAboveZeroFrameKeepingOnAnything
     };
     for (const Case& c : {Case{"-1", 0, 1}, Case{"0.5", 0, 0}, Case{"1", 1, 1}, Case{"0", 0, 0}, Case{"3e9", 0, 1}}) {
         SCOPED_TRACE(c.flag);
-        LoadingWorld world;
+        ScriptApiWorld world;
         world.runAsCharacter(std::string("VwCharacterSetAutoDirection(") + c.flag +
                              ")\nVwCharacterSetAnimationFramePreserve(" + c.flag + ")");
         ASSERT_TRUE(world.finished());
@@ -127,7 +127,7 @@ TEST(CharacterLoadingFunctions, LoadNextPollsTheFilesLoadedFlag)
                           Case{"a file already loaded", true, true, 1, 1, 1},
                           Case{"a file that fails", false, false, 0, 0, 10}}) {
         SCOPED_TRACE(c.name);
-        LoadingWorld world;
+        ScriptApiWorld world;
         CCharaAnimFile* file = c.writeFile ? world.requestAnimationFile("ch100.pxd", {"100"}, {2})
                                            : new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false);
         if (!c.writeFile)
@@ -152,7 +152,7 @@ TEST(CharacterLoadingFunctions, LoadNextPollsTheFilesLoadedFlag)
 
 TEST(CharacterLoadingFunctions, TheNumberAndAnimationFileNumberAreStoredAsGiven)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     const std::vector<Report>& reports = world.runAsCharacter("VwCharacterSetAnimeId(2000)\n"
                                                               "VwCharacterChangePlayerResourceId(4321)\n"
                                                               "TestReport(VwCharacterGetAnmId(), VwCharacterGetState())");
@@ -164,7 +164,7 @@ TEST(CharacterLoadingFunctions, TheNumberAndAnimationFileNumberAreStoredAsGiven)
 
 TEST(CharacterLoadingFunctions, ANewNumberFromTheCharactersOwnScriptRunsItsInitializeInTheCall)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 77, "TestReport(600)",
                               "TestReport(500)\nVwCharacterSetNextState(VW_CHARACTER_STATE_ACTIVE)");
     const std::vector<Report>& reports =
@@ -191,7 +191,7 @@ TEST(CharacterLoadingFunctions, ANewNumberFromTheCharactersOwnScriptRunsItsIniti
 
 TEST(CharacterLoadingFunctions, AnUnchangedNumberKeepsTheCharacterButPreparesItsScriptAndRunsInitializeScripts)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 50, "TestReport(50)");
     world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 60, "Yield()", "TestReport(60)\nVwCharacterSetNextState(2)");
     world.installScripts();
@@ -212,7 +212,7 @@ TEST(CharacterLoadingFunctions, AnUnchangedNumberKeepsTheCharacterButPreparesIts
 
 TEST(CharacterLoadingFunctions, AFileLoadsInStepsAndTheInstanceComesWithTheLastStep)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     world.writeData("ch100.pxd", worldtest::animationObjects({"100"}, {2, 12}));
     const std::vector<Report>& reports =
         world.runAsCharacter("VwCharacterLoadLast()\n"
@@ -247,7 +247,7 @@ TEST(CharacterLoadingFunctions, AFileLoadsInStepsAndTheInstanceComesWithTheLastS
 
 TEST(CharacterLoadingFunctions, SetWithoutAHeldFileLeavesTheCharacterWithoutOne)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     world.writeData("ch100.pxd", worldtest::animationObjects({"100"}, {2}));
     world.runAsCharacter("VwCharacterSet()\nVwCharacterLoadLast()\nVwCharacterSetAnimation(2)", 3,
         VW_CHARACTER_TYPE_ENEMY, 100);
@@ -261,7 +261,7 @@ TEST(CharacterLoadingFunctions, OnlyThePlayersSpriteSetTakesACostumeNumber)
 {
     for (const i32 animeId : {0, CCharacter::kPlayerSpriteSet}) {
         SCOPED_TRACE(animeId);
-        LoadingWorld world;
+        ScriptApiWorld world;
         world.runAsCharacter("VwCharacterSetAnimeId(" + std::to_string(animeId) +
                              ")\nVwCharacterSetPlayerGroupTexId(2100)");
         EXPECT_EQ(world.rowCharacter->resourceId, animeId ? 2100 : ScriptApiHarness::kRowNumber);
@@ -285,7 +285,7 @@ TEST(CharacterLoadingFunctions, OnlySetDirectionTurnsAPlayersLightToWhereThePlay
                           Case{"by vector", VW_CHARACTER_TYPE_PLAYER, false, "VwCharacterSetDirectionByVector(-36, 100)",
                               1, 33}}) {
         SCOPED_TRACE(c.name);
-        LoadingWorld world;
+        ScriptApiWorld world;
         if (c.holdFlag)
             g_gameData->flags->set(11, 1);
         world.addCharacterScripts(c.type, 10, c.call);
@@ -303,7 +303,7 @@ TEST(CharacterLoadingFunctions, OnlySetDirectionTurnsAPlayersLightToWhereThePlay
 
 TEST(CharacterLoadingFunctions, FacingATargetUsesCentredSectorsAndAMissingOneChangesNothing)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     auto target = world.put(VW_CHARACTER_TYPE_GIMMICK, 5, CHARACTER_STATE_NONE);
     world.addCharacterScripts(VW_CHARACTER_TYPE_ENEMY, 10,
         "VwCharacterSetDirection(8)\nVwCharacterSetDirectionToTarget(3, 99)\n"
@@ -324,7 +324,7 @@ TEST(CharacterLoadingFunctions, FacingATargetUsesCentredSectorsAndAMissingOneCha
 
 TEST(CharacterLoadingFunctions, HugeAndOddNumbersRunClean)
 {
-    LoadingWorld world;
+    ScriptApiWorld world;
     world.writeData("ch100.pxd", worldtest::animationObjects({"100"}, {2}));
     world.runAsCharacter("VwCharacterLoadStart()\nwhile VwCharacterLoadNext() == 0 do Yield() end\n"
                          "VwCharacterLoadLast()\n"

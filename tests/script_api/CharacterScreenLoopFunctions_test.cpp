@@ -9,6 +9,7 @@ using scriptapitest::expectReport;
 using scriptapitest::num;
 using scriptapitest::Report;
 using scriptapitest::ScriptApiHarness;
+using scriptapitest::ScriptApiWorld;
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST(CharacterScreenLoopFunctions, PlacementFlagsReadAboveZeroTheScrollModeInver
     for (const Case& c : {Case{"0", 1, 0}, Case{"1", 0, 1}, Case{"0.5", 1, 0}, Case{"-1", 1, 0}, Case{"2", 0, 1},
                           Case{"nil", 1, 0}}) {
         SCOPED_TRACE(c.argument);
-        ScriptApiHarness world;
+        ScriptApiWorld world;
         world.runAsCharacter(std::string("VwCharacterSetMapScrollMode(") + c.argument +
                              ")\nVwCharacterSetScreenMode(" + c.argument + ")");
         ASSERT_TRUE(world.finished());
@@ -38,7 +39,7 @@ TEST(CharacterScreenLoopFunctions, AClearedScrollFlagPinsTheCharacterToTheScreen
 {
     for (const int scrolls : {0, 1}) {
         SCOPED_TRACE(scrolls);
-        ScriptApiHarness world;
+        ScriptApiWorld world;
         CCharaAnimFile* file = world.requestAnimationFile("ch10.pxd", {"10"}, {2});
         ASSERT_NE(file, nullptr);
         ASSERT_TRUE(world.framesUntil([&] { return file->loaded != 0; }));
@@ -60,7 +61,7 @@ TEST(CharacterScreenLoopFunctions, AClearedScrollFlagPinsTheCharacterToTheScreen
 
 TEST(CharacterScreenLoopFunctions, ASecondLoopLeavesTheFirstPlayingAndOnlyItsHandleIsKept)
 {
-    ScriptApiHarness world;
+    ScriptApiWorld world;
     // The mute flag holds back the sound module's effects, not this loop.
     g_gameData->flags->set(kMuteFlag, 1);
     const std::vector<Report>& reports = world.runAsCharacter("local a = VwCharacterSetLoopSe(10, 255)\n"
@@ -80,7 +81,7 @@ TEST(CharacterScreenLoopFunctions, ASecondLoopLeavesTheFirstPlayingAndOnlyItsHan
 
 TEST(CharacterScreenLoopFunctions, AFadeForgetsTheHandleAtOnceWhileTheLoopFadesOut)
 {
-    ScriptApiHarness world;
+    ScriptApiWorld world;
     const std::vector<Report>& reports = world.runAsCharacter("local a = VwCharacterSetLoopSe(10, 255)\n"
                                                               "VwCharacterFedeLoopSeVolume(30)\n"
                                                               "TestReport(a, VwCharacterGetLoopSe())\n"
@@ -99,7 +100,7 @@ TEST(CharacterScreenLoopFunctions, AFadeForgetsTheHandleAtOnceWhileTheLoopFadesO
 
 TEST(CharacterScreenLoopFunctions, WithoutACurrentObjectNothingStartsAndTheLoopsReadMinusOne)
 {
-    ScriptApiHarness world;
+    ScriptApiWorld world;
     world.removeCurrentObject();
     const std::vector<Report>& reports = world.run("VwCharacterSetMapScrollMode(0)\n"
                                                    "VwCharacterFedeLoopSeVolume(30)\n"
@@ -112,7 +113,7 @@ TEST(CharacterScreenLoopFunctions, WithoutACurrentObjectNothingStartsAndTheLoops
 
 TEST(CharacterScreenLoopFunctions, ASoundThatCannotStartIsRecordedAsNone)
 {
-    ScriptApiHarness world;
+    ScriptApiWorld world;
     const std::vector<Report>& reports =
         world.runAsCharacter("TestReport(VwCharacterSetLoopSe(999, 255), VwCharacterGetLoopSe())");
     ASSERT_EQ(reports.size(), 1u);

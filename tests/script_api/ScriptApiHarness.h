@@ -138,16 +138,24 @@ public:
     // The enemy number whose update script runAsCharacter runs.
     static constexpr i32 kRowNumber = 9000;
 
-    explicit ScriptApiHarness(u32 frameRate = 60)
+    // The framework's managers alone (rows that bring their own world, files
+    // or stand-in characters), or with the world over gamedata/.
+    enum class Managers { Framework, World };
+
+    explicit ScriptApiHarness(u32 frameRate = 60, Managers managers = Managers::Framework)
+        : withWorld(managers == Managers::World)
     {
         g_frameRate = frameRate;
         g_language = 0;
         startInput();
         ensureSoundDevice();
-        // What the game's main makes before the boot scene.
-        g_resourceMgr = new CResourceMgr();
-        g_graFrameArena = new CGraFrameArena(2, 5);
-        pixieInit(nullptr);
+        if (withWorld) {
+            folder = std::make_unique<ScratchGameFolder>();
+            // What the game's main makes before the boot scene.
+            g_resourceMgr = new CResourceMgr();
+            g_graFrameArena = new CGraFrameArena(2, 5);
+            pixieInit(nullptr);
+        }
 
         g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
         g_scriptHost = new CScriptHost();
@@ -159,7 +167,10 @@ public:
         preloadSystemSounds();
         // Character manager, item manager, map holder, map manager, then the
         // script manager with the whole script API.
-        worldtest::makeWorldManagers();
+        if (withWorld)
+            worldtest::makeWorldManagers();
+        else
+            g_scriptMgr = new CScriptMgr();
         // Ahead of the boot's terminator: the host stops at the first null name.
         g_scriptHost->addFunction(g_scriptHost->functionList(), {"TestReport", &TestReport});
         g_scriptHost->addFunction(g_scriptHost->functionList(), {"TestRowEnd", &TestRowEnd});
@@ -173,7 +184,12 @@ public:
     {
         context.reset();
         rowCharacter.reset();
-        worldtest::deleteWorldManagers();
+        if (withWorld) {
+            worldtest::deleteWorldManagers();
+        } else {
+            delete g_scriptMgr;
+            g_scriptMgr = nullptr;
+        }
         // The in-game scene's map goes with the game application.
         map.reset();
         if (Plum::Sound::g_sndMgr)
@@ -182,15 +198,18 @@ public:
         g_gameSoundMgr = nullptr;
         delete g_graResTable;
         g_graResTable = nullptr;
-        // Loaded animation data keeps its file handles: it goes while the
-        // file manager is still there.
-        pixieShutdown();
-        delete g_resourceMgr;
-        g_resourceMgr = nullptr;
-        drainFiles();
+        if (withWorld) {
+            // Loaded animation data keeps its file handles: it goes while the
+            // file manager is still there.
+            pixieShutdown();
+            delete g_resourceMgr;
+            g_resourceMgr = nullptr;
+            drainFiles();
+        }
         delete g_scriptHost;
         g_scriptHost = nullptr;
-        worldtest::deleteLateManagers();
+        if (withWorld)
+            worldtest::deleteLateManagers();
         delete g_gameData;
         g_gameData = nullptr;
         delete g_graFrameArena;
@@ -316,7 +335,7 @@ public:
     // false when it does not come to run.
     bool loadArea(const std::string& name, const tools::AreaDescription& area)
     {
-        folder.write(name, tools::writeArea(area));
+        folder->write(name, tools::writeArea(area));
         g_gameData->exists = 1; // the map opens the file it is given, not the first area
         map = std::make_shared<CMap>();
         map->setFile(name.c_str());
@@ -336,7 +355,7 @@ public:
     CCharaAnimFile* requestAnimationFile(const std::string& file, const std::vector<std::string>& objects,
                                          const std::vector<u16>& animations)
     {
-        folder.write(file, worldtest::animationObjects(objects, animations));
+        folder->write(file, worldtest::animationObjects(objects, animations));
         auto* anim = new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false);
         if (!g_resourceMgr->request(file.c_str(), anim)) {
             delete anim;
@@ -354,10 +373,10 @@ public:
     }
 
     // A file of gamedata/.
-    void writeData(const std::string& name, const std::vector<std::uint8_t>& bytes) const { folder.write(name, bytes); }
+    void writeData(const std::string& name, const std::vector<std::uint8_t>& bytes) const { folder->write(name, bytes); }
 
-    // One whole play frame: input, the character scripts, the characters'
-    // updates and the manager's pass, then the managers' own steps.
+    // One whole frame: input, with the world the character scripts, the
+    // characters' updates and the manager's pass, then the managers' own steps.
     void frame()
     {
         inputStep();
@@ -391,9 +410,11 @@ public:
         if (g_graResTable && g_graResTable->messageWindowMgr)
             g_graResTable->messageWindowMgr->update();
         g_scriptHost->update();
-        drainFiles();
-        if (g_resourceMgr)
+        // Without the world, files and resources are the row's own business.
+        if (withWorld) {
+            drainFiles();
             g_resourceMgr->update();
+        }
     }
 
     // The row ran to its end: its context finished (run) or its character's
@@ -580,14 +601,21 @@ private:
         }
     }
 
-    // Made before the constructor runs and removed after the destructor.
-    ScratchGameFolder folder;
+    const bool withWorld;
+    // The world's gamedata/, removed after the destructor has run.
+    std::unique_ptr<ScratchGameFolder> folder;
     std::string rowSource;
     std::map<std::string, std::string> characterSources;
     host::test::ScopedFakeInput fakeInput;
     host::test::FakePadState padState;
     tools::Bytes fontBytes;
     std::vector<std::uint8_t> stringListBytes[kStringListCount];
+};
+
+// The harness with the world's managers.
+class ScriptApiWorld : public ScriptApiHarness {
+public:
+    explicit ScriptApiWorld(u32 frameRate = 60) : ScriptApiHarness(frameRate, Managers::World) {}
 };
 
 } // namespace scriptapitest
