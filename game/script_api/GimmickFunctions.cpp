@@ -6,21 +6,10 @@
 #include "framework/WorldInterface/CharacterType.h"
 #include "script_api/ScriptArgs.h"
 #include "world/Character/CCharacter.h"
-#include "world/CharacterMgr/CCharacterMgr.h"
 
 #include <memory>
 
 namespace {
-
-constexpr i32 kCurrentObject = -1;
-
-// The current object for -1, else the character of that kind and id.
-std::shared_ptr<CCharacter> target(CharacterType type, i32 id)
-{
-    if (id == kCurrentObject)
-        return lockCurrentObject();
-    return g_charMgr ? g_charMgr->get(type, id) : nullptr;
-}
 
 // A carried target answers 0 and leaves the booter alone: it is being moved,
 // not worked. Any other miss ends the current object's booting.
@@ -28,7 +17,7 @@ int isBoot(lua_State* L, CharacterType type) noexcept
 {
     const i32 id = argInt(L, 1);
     lua_settop(L, 0);
-    const std::shared_ptr<CCharacter> object = target(type, id);
+    const std::shared_ptr<CCharacter> object = lockCharacterOrCurrent(type, id);
     const bool booted = object && !object->isLifted && object->booted;
     if (!booted && !(object && object->isLifted))
         if (const std::shared_ptr<CCharacter> current = lockCurrentObject())
@@ -41,7 +30,7 @@ int end(lua_State* L, CharacterType type) noexcept
 {
     const i32 id = argInt(L, 1);
     lua_settop(L, 0);
-    if (const std::shared_ptr<CCharacter> object = target(type, id))
+    if (const std::shared_ptr<CCharacter> object = lockCharacterOrCurrent(type, id))
         object->booted = 0;
     return 0;
 }
