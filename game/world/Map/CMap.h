@@ -233,6 +233,9 @@ private:
         const mapplacement::Window& window, bool items);
     void takeAwaySets(std::list<MapPlacementSet*>& used, std::list<MapPlacementSet*>& unused,
         const mapplacement::Window& window, bool items);
+    template <class Fill>
+    void placeSets(std::list<MapPlacementSet*>& unused, std::list<MapPlacementSet*>& used,
+        const mapplacement::Window& window, Fill&& fill);
     MapSetSlots& slotsOf(const MapPlacementSet* set);
     i32 putItemOf(const MapObjectRecord& record);
     // A demo's record slot that holds the record links (or lets go of) the

@@ -222,6 +222,25 @@ void CMap::takeAwaySets(std::list<MapPlacementSet*>& used, std::list<MapPlacemen
     }
 }
 
+template <class Fill>
+void CMap::placeSets(std::list<MapPlacementSet*>& unused, std::list<MapPlacementSet*>& used,
+    const mapplacement::Window& window, Fill&& fill)
+{
+    // Every set whose rectangle meets the window is placed as a whole and
+    // moves on, also when nothing of it could be placed.
+    for (auto it = unused.begin(); it != unused.end();) {
+        MapPlacementSet& set = **it;
+        const i32 chosen = set.chosenVariant();
+        if (chosen == -1 || !window.meets(set.left(), set.top(), set.right(), set.bottom())) {
+            ++it;
+            continue;
+        }
+        fill(set, u32(chosen), slotsOf(&set));
+        used.push_back(&set);
+        it = unused.erase(it);
+    }
+}
+
 void CMap::updatePlacementSets(i32 x, i32 y, i32 w, i32 h)
 {
     observe(1, x, y, w, h);
@@ -231,14 +250,7 @@ void CMap::updatePlacementSets(i32 x, i32 y, i32 w, i32 h)
     takeAwaySets(usedSets, unusedSets, window, false);
     if (window.empty)
         return;
-    for (auto it = unusedSets.begin(); it != unusedSets.end();) {
-        MapPlacementSet& set = **it;
-        const i32 chosen = set.chosenVariant();
-        if (chosen == -1 || !window.meets(set.left(), set.top(), set.right(), set.bottom())) {
-            ++it;
-            continue;
-        }
-        MapSetSlots& slots = slotsOf(&set);
+    placeSets(unusedSets, usedSets, window, [&](MapPlacementSet& set, u32 chosen, MapSetSlots& slots) {
         // The set-item pass may hold the top slots; placing stops below them.
         const u32 room = MapPlacementSet::kSlotCount - slots.items;
         u32 k = 0;
@@ -249,9 +261,9 @@ void CMap::updatePlacementSets(i32 x, i32 y, i32 w, i32 h)
             ++k;
             return id;
         };
-        const u32 records = variantRecords(set, u32(chosen));
+        const u32 records = variantRecords(set, chosen);
         for (u32 r = 0; r < records && k < room; ++r) {
-            const MapObjectRecord* record = set.variantRecord(u32(chosen), r);
+            const MapObjectRecord* record = set.variantRecord(chosen, r);
             if (record->group() != 0 || record->kind() == VW_CHARACTER_TYPE_ITEM
                 || !requiredFlagsPass(*record, false) || !blockingFlagsPass(*record))
                 continue;
@@ -262,7 +274,7 @@ void CMap::updatePlacementSets(i32 x, i32 y, i32 w, i32 h)
                 // Links name the variant's own eight records.
                 if (link < 0 || u32(link) >= MapPlacementSet::kRecordsPerVariant)
                     continue;
-                const MapObjectRecord* linked = set.variantRecord(u32(chosen), u32(link));
+                const MapObjectRecord* linked = set.variantRecord(chosen, u32(link));
                 if (!requiredFlagsPass(*linked, true) || !blockingFlagsPass(*linked))
                     continue;
                 const i32 lid = fill(linked);
@@ -271,9 +283,7 @@ void CMap::updatePlacementSets(i32 x, i32 y, i32 w, i32 h)
             }
         }
         slots.objects = u8(k);
-        usedSets.push_back(&set);
-        it = unusedSets.erase(it);
-    }
+    });
 }
 
 void CMap::updateItemPlacements(i32 x, i32 y, i32 w, i32 h)
@@ -306,19 +316,12 @@ void CMap::updateSetItems(i32 x, i32 y, i32 w, i32 h)
     takeAwaySets(usedSetItems, unusedSetItems, window, true);
     if (window.empty)
         return;
-    for (auto it = unusedSetItems.begin(); it != unusedSetItems.end();) {
-        MapPlacementSet& set = **it;
-        const i32 chosen = set.chosenVariant();
-        if (chosen == -1 || !window.meets(set.left(), set.top(), set.right(), set.bottom())) {
-            ++it;
-            continue;
-        }
-        MapSetSlots& slots = slotsOf(&set);
+    placeSets(unusedSetItems, usedSetItems, window, [&](MapPlacementSet& set, u32 chosen, MapSetSlots& slots) {
         const u32 room = MapPlacementSet::kSlotCount - slots.objects;
         u32 filled = 0;
-        const u32 records = variantRecords(set, u32(chosen));
+        const u32 records = variantRecords(set, chosen);
         for (u32 r = 0; r < records && filled < room; ++r) {
-            const MapObjectRecord* record = set.variantRecord(u32(chosen), r);
+            const MapObjectRecord* record = set.variantRecord(chosen, r);
             if (record->kind() != VW_CHARACTER_TYPE_ITEM || !itemRulesPass(*record))
                 continue;
             const u32 k = MapPlacementSet::kSlotCount - 1 - filled;
@@ -327,9 +330,7 @@ void CMap::updateSetItems(i32 x, i32 y, i32 w, i32 h)
             ++filled;
         }
         slots.items = u8(filled);
-        usedSetItems.push_back(&set);
-        it = unusedSetItems.erase(it);
-    }
+    });
 }
 
 i32 CMap::putItemOf(const MapObjectRecord& record)
