@@ -57,15 +57,6 @@ DirVector leadDirection(i32 code)
     return d ? *d : DirVector{0.0f, 0.0f};
 }
 
-// The map manager's layers start over once a timed offset has arrived
-// (a manager without layers yet has nothing to restart).
-template <class M>
-void restartScrollLayers(M& mgr)
-{
-    if constexpr (requires { mgr.restartScrollLayers(); })
-        mgr.restartScrollLayers();
-}
-
 f32 between(f32 from, f32 to, f32 f) { return from + (to - from) * f; }
 
 // The followed character's look-ahead target.
@@ -150,7 +141,7 @@ void stepOffset(MapCamera& c)
         if (c.offsetCounter < c.offsetFrames)
             ++c.offsetCounter;
         if (c.offsetCounter == c.offsetFrames && !c.offsetNotified && g_mapMgr && g_mapMgr->cameraScroll == 1) {
-            restartScrollLayers(*g_mapMgr);
+            g_mapMgr->restartScrollLayers();
             c.offsetNotified = 1;
         }
         offsetToward(c, f32(c.offsetCounter) / f32(c.offsetFrames));

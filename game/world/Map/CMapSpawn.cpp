@@ -17,20 +17,6 @@ namespace {
 // The character table's word that says the character makes the heart beat.
 constexpr u32 kHeartBeatWord = 0x34;
 
-// Until the characters' motions land the record's motion and facing are
-// stored as they stand; with them, the character plays and faces them.
-template <class C>
-void applyMotion(C& c, i32 animation, i32 direction)
-{
-    if constexpr (requires { c.setAnimation(animation, false); c.setDirection(direction); }) {
-        c.setAnimation(animation, false);
-        c.setDirection(direction);
-    } else {
-        c.animation = animation;
-        c.direction = direction;
-    }
-}
-
 } // namespace
 
 i32 CMap::spawnFromRecord(const MapObjectRecord* record)
@@ -48,7 +34,8 @@ i32 CMap::spawnFromRecord(const MapObjectRecord* record)
         c->heartBeatFlag = mapbytes::i32At(row, kHeartBeatWord) > 0;
     const f32 x = f32(record->x()), y = f32(record->y());
     c->setPosition(x, y, 0.0f);
-    applyMotion(*c, record->animation(), record->direction());
+    c->setAnimation(record->animation(), false);
+    c->setDirection(record->direction());
     for (u32 i = 0; i < moveAboutCount(*record); ++i) {
         const MapPoint3 p = record->moveAboutPoint(i);
         c->moveAboutPoints.push_back({p.x, p.y, 0.0f});

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+bool (*g_mapScrollUse)() = nullptr;
+
 namespace {
 
 constexpr i32 kBlockPixels = 256;

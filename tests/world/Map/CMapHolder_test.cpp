@@ -3,6 +3,7 @@
 // map's placements.
 #include "../support/ResidentArea.h"
 #include "../support/WorldTest.h"
+#include "world/Map/AreaFixture.h"
 
 #include "Core/File/CFileHandle.h"
 #include "Core/File/FileMgr.h"
@@ -38,25 +39,15 @@ protected:
         tools::AreaDescription a;
         a.width = 8;
         a.height = 8;
-        a.objects = {areaObject(1, 100, 300, 300), areaObject(3, 200, 400, 300), areaObject(2, 3001, 350, 350)};
+        a.objects = {areatest::object(1, 100, 300, 300), areatest::object(3, 200, 400, 300), areatest::object(2, 3001, 350, 350)};
         tools::AreaSet set;
         set.right = 1000;
         set.bottom = 1000;
-        set.variants = {{100, {areaObject(1, 110, 500, 500)}}};
+        set.variants = {{100, {areatest::object(1, 110, 500, 500)}}};
         a.sets = {set};
         auto map = worldtest::loadResidentArea(*g_fileMgr, a, {});
         EXPECT_EQ(map->loadState, kMapRunning);
         return map;
-    }
-
-    static tools::AreaObject areaObject(int kind, int resource, int x, int y)
-    {
-        tools::AreaObject o;
-        o.kind = kind;
-        o.resourceId = resource;
-        o.x = x;
-        o.y = y;
-        return o;
     }
 
     static size_t count(CharacterType type) { return g_charMgr->characters[size_t(type)].size(); }
@@ -120,7 +111,7 @@ TEST_F(MapHolderTest, ALoadingMapIsDroppedUntouchedOnceItRuns)
     // Read from memory: each loader step finds its section read.
     tools::AreaDescription a;
     a.width = a.height = 4;
-    a.objects = {areaObject(1, 100, 100, 100)};
+    a.objects = {areatest::object(1, 100, 100, 100)};
     const tools::Bytes bytes = tools::writeArea(a);
     RefPtr<CFileHandle> handle;
     g_fileMgr->openMemory(handle, nullptr, u32(bytes.size()));

@@ -3,6 +3,7 @@
 // character away, and the demos' records.
 #include "../support/ResidentArea.h"
 #include "../support/WorldTest.h"
+#include "world/Map/AreaFixture.h"
 
 #include "Core/File/FileMgr.h"
 #include "Core/Random/CRandom.h"
@@ -18,15 +19,7 @@ constexpr i32 kEnemy = VW_CHARACTER_TYPE_ENEMY;
 constexpr i32 kGimmick = VW_CHARACTER_TYPE_GIMMICK;
 constexpr i32 kItem = VW_CHARACTER_TYPE_ITEM;
 
-tools::AreaObject record(int kind, int resource, int x, int y)
-{
-    tools::AreaObject o;
-    o.kind = kind;
-    o.resourceId = resource;
-    o.x = x;
-    o.y = y;
-    return o;
-}
+using areatest::object;
 
 class PlacementTest : public worldtest::WorldTest {
 protected:
@@ -77,9 +70,9 @@ protected:
 TEST_F(PlacementTest, ObjectRecordsArePlacedInTheWindowByFlagsGroupAndLinks)
 {
     tools::AreaDescription a;
-    a.objects = {record(1, 100, 300, 300), record(1, 101, 5000, 5000), record(3, 200, 320, 300),
-        record(1, 102, 330, 300), record(1, 1, 340, 300), record(1, 103, 350, 300), record(1, 104, 360, 300),
-        record(3, 49610, 370, 300), record(3, 49611, 380, 300)};
+    a.objects = {object(1, 100, 300, 300), object(1, 101, 5000, 5000), object(3, 200, 320, 300),
+        object(1, 102, 330, 300), object(1, 1, 340, 300), object(1, 103, 350, 300), object(1, 104, 360, 300),
+        object(3, 49610, 370, 300), object(3, 49611, 380, 300)};
     a.objects[1].group = 5;           // placed only through a link, wherever it lies
     a.objects[2].links[2] = 1;        // the gimmick links it
     a.objects[3].group = 5;           // never alone
@@ -126,7 +119,7 @@ TEST_F(PlacementTest, ObjectRecordsArePlacedInTheWindowByFlagsGroupAndLinks)
 TEST_F(PlacementTest, ScrollDeleteCancelHoldsAgainstEveryWindowButTheEmptyOne)
 {
     tools::AreaDescription a;
-    a.objects = {record(1, 100, 300, 300)};
+    a.objects = {object(1, 100, 300, 300)};
     load(a);
     near();
     auto enemy = g_charMgr->characters[kEnemy].begin()->second;
@@ -165,13 +158,13 @@ TEST_F(PlacementTest, SetRecordsAndLinksShareEightSlotsWithTheSetItems)
     for (const Case& c : {Case{4, 4, 0, 8, 0}, Case{5, 4, 0, 8, 0}, Case{2, 2, 3, 4, 3}, Case{4, 4, 2, 6, 2}}) {
         std::vector<tools::AreaObject> records;
         for (int i = 0; i < c.records; ++i)
-            records.push_back(record(1, 100 + i, 100, 100));
-        records.push_back(record(1, 200, 100, 100));
+            records.push_back(object(1, 100 + i, 100, 100));
+        records.push_back(object(1, 200, 100, 100));
         records.back().group = 5;
         for (int i = 0; i < c.linked; ++i)
             records[size_t(i)].links[0] = c.records;
         for (int i = 0; i < c.items; ++i)
-            records.push_back(record(kItem, 3001, 100, 100));
+            records.push_back(object(kItem, 3001, 100, 100));
         tools::AreaDescription a;
         a.sets = {setOf(records)};
         load(a);
@@ -191,7 +184,7 @@ TEST_F(PlacementTest, SetRecordsAndLinksShareEightSlotsWithTheSetItems)
 
 TEST_F(PlacementTest, ATakeAwayRemovesWhatTheSetPlacedNeverWhatStaleSlotsName)
 {
-    tools::AreaSet set = setOf({record(1, 100, 100, 100)});
+    tools::AreaSet set = setOf({object(1, 100, 100, 100)});
     for (int k = 0; k < 8; ++k) {
         set.placedIds[k] = 0;
         set.placedTypes[k] = VW_CHARACTER_TYPE_PLAYER;
@@ -201,7 +194,7 @@ TEST_F(PlacementTest, ATakeAwayRemovesWhatTheSetPlacedNeverWhatStaleSlotsName)
     set.variants[0].records[0].links[1] = -7;
     tools::AreaDescription a;
     a.sets = {set};
-    a.objects = {record(3, 200, 100, 100)};
+    a.objects = {object(3, 200, 100, 100)};
     a.objects[0].links[0] = 1000;
     a.objects[0].links[1] = -3;
     load(a);
@@ -229,8 +222,8 @@ TEST_F(PlacementTest, ATakeAwayRemovesWhatTheSetPlacedNeverWhatStaleSlotsName)
 TEST_F(PlacementTest, ItemsFollowTheirRulesAndFlags)
 {
     tools::AreaDescription a;
-    a.objects = {record(kItem, 3001, 100, 100), record(kItem, 3004, 110, 100), record(kItem, 3005, 120, 100),
-        record(kItem, 3003, 130, 100), record(kItem, 3002, 140, 100)};
+    a.objects = {object(kItem, 3001, 100, 100), object(kItem, 3004, 110, 100), object(kItem, 3005, 120, 100),
+        object(kItem, 3003, 130, 100), object(kItem, 3002, 140, 100)};
     a.objects[4].blocking[0] = 700; // blocks as 700 and as 1200
     a.objects[0].variables[1] = 9;
     load(a);
@@ -276,7 +269,7 @@ TEST_F(PlacementTest, AVariantIsDrawnByItsWeight)
     };
     for (const Case& c : {Case{30, 1, 29, 0}, Case{30, 1, 30, -1}, Case{30, 0, 29, 0}, Case{30, 0, 30, -1},
              Case{30, 3, 59, 1}, Case{30, 3, 90, -1}}) {
-        tools::AreaSet set = setOf({record(1, 100, 100, 100)});
+        tools::AreaSet set = setOf({object(1, 100, 100, 100)});
         set.variants.assign(size_t(std::max(c.variants, 1)), set.variants[0]);
         for (auto& v : set.variants)
             v.weight = c.weight;
@@ -295,7 +288,7 @@ TEST_F(PlacementTest, AVariantIsDrawnByItsWeight)
 TEST_F(PlacementTest, TakingOneAwayReturnsItsRecordAndMarksItsLinks)
 {
     tools::AreaDescription a;
-    a.objects = {record(3, 200, 100, 100), record(1, 101, 100, 100)};
+    a.objects = {object(3, 200, 100, 100), object(1, 101, 100, 100)};
     a.objects[0].links[4] = 1;
     a.objects[1].group = 5;
     load(a);
@@ -327,7 +320,7 @@ TEST_F(PlacementTest, TakingOneAwayReturnsItsRecordAndMarksItsLinks)
 TEST_F(PlacementTest, DemosLinkTheActorsOfTheirRecordsAndLetGoWhenTheyAreTakenAway)
 {
     tools::AreaDescription a;
-    a.objects = {record(10, 9093, 50, 60), record(4, 300, 100, 100), record(10, 9000, 0, 0)};
+    a.objects = {object(10, 9093, 50, 60), object(4, 300, 100, 100), object(10, 9000, 0, 0)};
     a.objects[0].links[0] = 1;
     a.objects[0].links[1] = 77; // outside: the links end here
     a.objects[0].links[2] = 1;

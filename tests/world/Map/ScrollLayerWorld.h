@@ -61,6 +61,9 @@ protected:
         MapGlTest::SetUp();
         g_frameRate = 60;
         g_resourceMgr = new CResourceMgr;
+        // The world's managers bring their own map manager.
+        delete g_mapMgr;
+        g_mapMgr = nullptr;
         worldtest::makeWorldManagers();
     }
     void TearDown() override
@@ -72,7 +75,7 @@ protected:
         worldtest::deleteWorldManagers();
         delete g_resourceMgr;
         g_resourceMgr = nullptr;
-        worldtest::deleteMapMgr();
+        worldtest::deleteLateManagers();
         MapGlTest::TearDown();
     }
 
