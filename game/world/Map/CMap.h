@@ -282,10 +282,6 @@ private:
     std::vector<MapSetSlots> m_setSlots;
 };
 
-// Whether the map manager draws scroll layers (the blocks then leave out
-// what is missing and blend). Set by the map manager; null reads as no.
-extern bool (*g_mapScrollUse)();
-
 // What the placement passes were given, for tests of the windows streaming
 // hands them (pass 0 objects, 1 sets, 2 items, 3 set items); null normally.
 extern void (*g_mapPlacementPassObserver)(i32 pass, i32 x, i32 y, i32 w, i32 h);

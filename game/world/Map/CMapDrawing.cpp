@@ -6,6 +6,7 @@
 #include "framework/GameData/CGameData.h"
 #include "framework/GraResTable/CGraResTable.h"
 #include "framework/Screen/CScreenView.h"
+#include "world/Map/CMapMgr.h"
 #include "world/Map/MapBlockCoordinate.h"
 #include "world/Map/MapImageEntry.h"
 #include "world/Map/MapSpriteRecord.h"
@@ -20,7 +21,8 @@ constexpr i32 kOneImage = -1;
 constexpr i32 kBlendOpaque = 0;
 constexpr i32 kBlendAlpha = 1;
 
-bool scrollLayersInUse() { return g_mapScrollUse && g_mapScrollUse(); }
+// With scroll layers behind them, blocks blend and leave out what is missing.
+bool scrollLayersInUse() { return g_mapMgr && g_mapMgr->scrollUse; }
 
 // A record's rectangle against a window, bounds included; in 64 bits, as
 // both come from data.

@@ -32,16 +32,12 @@ constexpr i32 kTownPlainSetEndFlag = 18700;
 
 constexpr i32 kTrain = 1007;
 
-bool scrollLayersInUse() { return g_mapMgr && g_mapMgr->scrollUse; }
-
 } // namespace
 
-CMapMgr::CMapMgr() { g_mapScrollUse = &scrollLayersInUse; }
+CMapMgr::CMapMgr() = default;
 
 CMapMgr::~CMapMgr()
 {
-    if (g_mapScrollUse == &scrollLayersInUse)
-        g_mapScrollUse = nullptr;
     // Only the queue's tail was never requested; the rest may already be
     // gone with the resource manager.
     auto unrequested = pendingTextures.begin();

@@ -15,8 +15,6 @@
 
 #include <algorithm>
 
-bool (*g_mapScrollUse)() = nullptr;
-
 namespace {
 
 constexpr i32 kBlockPixels = 256;

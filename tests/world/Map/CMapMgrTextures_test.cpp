@@ -420,14 +420,13 @@ TEST_F(MapMgrTextures, SwitchingTheLayersOnPlacesThemFromTheCameraAgainstFixedPo
         EXPECT_EQ(mgr().cameraScroll, 1);
         EXPECT_EQ(mgr().lastCameraX, 99999.0f);
         EXPECT_EQ(mgr().cameraX, 0.0f);
-        ASSERT_NE(g_mapScrollUse, nullptr);
-        EXPECT_TRUE(g_mapScrollUse()); // the blocks blend over the layers
+        EXPECT_EQ(mgr().scrollUse, 1); // the blocks blend over the layers
         mgr().setScrollUseFlag(1);
         EXPECT_EQ(mgr().cameraScroll, 1);
 
         mgr().setScrollUseFlag(0);
         EXPECT_EQ(mgr().textureSet, 0);
-        EXPECT_FALSE(g_mapScrollUse());
+        EXPECT_EQ(mgr().scrollUse, 0);
     }
 
     // Without a current map the offsets stay where they were.

@@ -61,7 +61,7 @@ protected:
         MapGlTest::SetUp();
         g_frameRate = 60;
         g_resourceMgr = new CResourceMgr;
-        // The world's managers bring their own map manager.
+        // The world makes its own map manager, as the boot does.
         delete g_mapMgr;
         g_mapMgr = nullptr;
         worldtest::makeWorldManagers();
