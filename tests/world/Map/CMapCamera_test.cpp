@@ -323,6 +323,25 @@ TEST_F(MapCameraTest, AnOffsetByMovementGoesAllTheWayWhenTheScrollDoes)
     EXPECT_EQ(cam.offsetY, 30.0f);
 }
 
+TEST_F(MapCameraTest, ATimedOffsetRestartsTheScrollLayersOnceWhenItArrives)
+{
+    MapCamera& cam = map->camera;
+    g_mapMgr->cameraScroll = 1;
+    map->setCameraOffsetYByMoveX(-30, 3, 0);
+    g_mapMgr->cameraScroll = 1;
+    cam.offsetNotified = 0;
+    g_mapMgr->lastCameraX = 5.0f;
+    frames(2);
+    EXPECT_EQ(g_mapMgr->lastCameraX, 5.0f);
+    frames(1);
+    EXPECT_EQ(cam.offsetY, -30.0f);
+    EXPECT_EQ(cam.offsetNotified, 1);
+    EXPECT_EQ(g_mapMgr->lastCameraX, CMapMgr::kNoCamera) << "the layers started over";
+    g_mapMgr->lastCameraX = 5.0f;
+    frames(3);
+    EXPECT_EQ(g_mapMgr->lastCameraX, 5.0f) << "once";
+}
+
 TEST_F(MapCameraTest, TheNextAreaKnowsWhetherItIsAnotherMap)
 {
     tools::MapListEntry town, home;
