@@ -73,6 +73,11 @@ public:
     // The one way characters move.
     void setPosition(f32 toX, f32 toY, f32 toZ);
 
+    // The carried light: a new one of the type replaces the old, registered
+    // with the manager under its next light id; not bound yet.
+    CGhostLight* makeGhostLight(i32 lightType);
+    void deleteGhostLight();
+
     // The key under which the manager holds this character.
     CharacterKey key() const { return {type, id}; }
 
