@@ -5,6 +5,7 @@
 #include "../support/ResidentArea.h"
 
 #include "Core/File/FileMgr.h"
+#include "world/Character/CCharaMotion.h"
 #include "world/Map/CMapHolder.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,32 @@ TEST_F(LightAndContact, AMoverStopsAtTheRadiusBeforeASolidEdgeAndSlidesOnlyAcros
     EXPECT_EQ(dy, 0);
     EXPECT_EQ(r.slideX, 0);
     EXPECT_EQ(r.slideY, 0);
+}
+
+TEST_F(LightAndContact, AThrownObjectBouncesOffAGimmicksSolidArea)
+{
+    // The same box; the object flies straight down at its top edge.
+    CCharaAnimFile* file = regionFile("ch104.pxd", "104", 1, {{1, 1, -50, -20, 100, 50}});
+    auto g = at(VW_CHARACTER_TYPE_GIMMICK, 104, 200, 100);
+    auto thrown = at(VW_CHARACTER_TYPE_ITEM, 10, 200, 40);
+    thrown->hitRadius = 8;
+    thrown->throwed = 1;
+    {
+        CCharaMotion m(thrown);
+        m.setMove(200, 78, 4, 10);
+        m.applyPosition(200, 78, 4);
+        EXPECT_FLOAT_EQ(thrown->y, 78) << "no instance, no solid area";
+    }
+    pose(*g, file, "104", 1);
+    thrown->x = 200;
+    thrown->y = 40;
+    CCharaMotion m(thrown);
+    m.setMove(200, 78, 4, 10);
+    m.applyPosition(200, 78, 4);
+    // Stopped at the radius before the edge (y 72), then 6 back up.
+    EXPECT_FLOAT_EQ(thrown->x, 200);
+    EXPECT_FLOAT_EQ(thrown->y, 66);
+    EXPECT_FLOAT_EQ(m.endY, 66);
 }
 
 TEST_F(LightAndContact, TheEdgeSweepNeedsAnEdgeALengthAndACrossingMovement)

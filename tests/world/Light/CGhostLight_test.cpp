@@ -22,6 +22,12 @@ namespace {
 
 class GhostLight : public WorldTest {
 protected:
+    // The carrier's instance goes back before the animation runtime does.
+    void TearDown() override
+    {
+        carrier.reset();
+        WorldTest::TearDown();
+    }
     // A light of the type carried by a character facing `direction`.
     CGhostLight& carried(i32 type, i32 direction = 2, i32 number = 2000)
     {
@@ -57,6 +63,21 @@ TEST_F(GhostLight, ANewLightReplacesTheOldInTheRegistry)
     g_charMgr->remove(VW_CHARACTER_TYPE_ENEMY, c->id);
     c.reset();
     EXPECT_TRUE(g_charMgr->lights.empty()) << "the carrier takes its light along";
+}
+
+TEST_F(GhostLight, TheCarriersStepUpdatesItsLightAndItsWalkTurnsTheTarget)
+{
+    CGhostLight& light = carried(0);
+    carrier->setPosition(90, 200, 0); // a step to the left: facing 4
+    EXPECT_EQ(carrier->direction, 4);
+    EXPECT_EQ(light.targetAngle, 90);
+    carrier->update();
+    EXPECT_EQ(light.frame, 0) << "a carrier without an instance leaves its light";
+    CCharaAnimFile* file = loadAnimationFile("ch2000.pxd", {"2000"}, {1});
+    g_pixieMgr->createInstance(&carrier->pixie, file->id, makeNameKey("2000"));
+    ASSERT_TRUE(carrier->pixie);
+    carrier->update();
+    EXPECT_EQ(light.frame, 1);
 }
 
 TEST_F(GhostLight, TheAimedLightTurnsAQuarterOfTheGapWithinItsSpread)
