@@ -106,6 +106,16 @@ protected:
         return c;
     }
 
+    // A new character of the kind with that number at a position, no script prepared.
+    std::shared_ptr<CCharacter> at(CharacterType type, i32 number, f32 x, f32 y)
+    {
+        auto c = g_charMgr->get(type, g_charMgr->create(type));
+        c->resourceId = number;
+        c->x = x;
+        c->y = y;
+        return c;
+    }
+
     std::shared_ptr<CCharacter> putMainPlayer(i32 number = 2000)
     {
         auto player = put(VW_CHARACTER_TYPE_PLAYER, number);
