@@ -43,7 +43,7 @@ struct World {
         if (!harness.loadArea("fuzz.vlwk", area()))
             std::abort();
         player = harness.putMainPlayer();
-        player->ghostLight = std::make_unique<CGhostLight>();
+        player->ghostLight = std::make_unique<CGhostLight>(CGhostLight::kAimed);
         player->x = 100.0f;
         player->y = 120.0f;
         characters.push_back(player);

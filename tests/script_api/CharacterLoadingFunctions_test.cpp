@@ -291,7 +291,7 @@ TEST(CharacterLoadingFunctions, OnlySetDirectionTurnsAPlayersLightToWhereThePlay
         world.addCharacterScripts(c.type, 10, c.call);
         world.installScripts();
         auto character = world.put(c.type, 10, CHARACTER_STATE_NONE);
-        character->ghostLight = std::make_unique<CGhostLight>();
+        character->ghostLight = std::make_unique<CGhostLight>(CGhostLight::kAimed);
         character->ghostLight->targetAngle = 33;
         character->state = VW_CHARACTER_STATE_ACTIVE;
         character->runScript();
