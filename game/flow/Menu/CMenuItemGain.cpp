@@ -16,7 +16,6 @@ namespace {
 constexpr i32 kPopupFile = 6110;
 constexpr i32 kPopupJapanese = 1000;
 constexpr i32 kPopupEnglish = 1001;
-constexpr u32 kGrey = 0xFF808080u;
 
 void drawIcon(i32 action, f32 x, f32 y, u32 colour)
 {
@@ -74,7 +73,7 @@ void CMenuMgr::selectItemKind()
 
 void CMenuMgr::drawGuide()
 {
-    drawIcon(kActionPageLeft, 135.0f, 487.0f, kGrey);
-    drawIcon(kActionPageRight, 165.0f, 487.0f, kGrey);
+    drawIcon(kActionPageLeft, 135.0f, 487.0f, menuanim::kGrey);
+    drawIcon(kActionPageRight, 165.0f, 487.0f, menuanim::kGrey);
     drawIcon(kActionCancel, 770.0f, 487.0f, menuanim::kOpaqueWhite);
 }
