@@ -4,6 +4,7 @@
 #include "flow/Diary/CDiaryMenu.h"
 #include "flow/ItemList/CItemListMenu.h"
 #include "flow/Menu/CMenuScreen.h"
+#include "flow/Talisman/CTalismanMenu.h"
 #include "flow/Menu/MenuSound.h"
 #include "framework/Input/CInputConfig.h"
 
@@ -62,6 +63,7 @@ CMenuScreen* CMenuMgr::makeScreen(MenuKind k)
     case MENU_KIND_ITEM_COLLECTION: return new CItemListMenu(2);
     case MENU_KIND_ITEM_CONSUME: return new CItemListMenu(0);
     case MENU_KIND_DIARY: return new CDiaryMenu(diaryPageRequest);
+    case MENU_KIND_TALISMAN: return new CTalismanMenu();
     default: return nullptr;
     }
 }
