@@ -1,6 +1,6 @@
 // The diary: pages unlocked by progress flags, a script's single page, the
 // turns switching the page part-way, the arrows and the close sounds.
-#include "flow/support/MenuTestWorld.h"
+#include "flow/support/MenuGameWorld.h"
 
 #include "Pixie/PixieInstance.h"
 #include "flow/Diary/CDiaryMenu.h"
@@ -13,24 +13,12 @@ namespace {
 
 using namespace menutest;
 
-class Diary : public MenuWorld {
+class Diary : public MenuGameWorld {
 protected:
-    void SetUp() override
+    void open(i32 page)
     {
-        MenuWorld::SetUp();
-        g_language = 1;
-        g_gameData = new CGameData();
-    }
-    void TearDown() override
-    {
-        if (diary)
-            diary->term();
-        delete diary;
-        diary = nullptr;
-        delete g_gameData;
-        g_gameData = nullptr;
-        g_language = 0;
-        MenuWorld::TearDown();
+        endScreen();
+        screen = diary = new CDiaryMenu(page);
     }
     // Pages 1-9 with 12-frame turns and 3-frame openings, played once.
     void loadDiary()
@@ -43,20 +31,17 @@ protected:
         }
         loadAnimationFile(6020, menuAnimationFile("6020", animations));
     }
-    void frame(i32 action = -1)
+    // One frame of the diary and its animations.
+    void step(i32 action = -1)
     {
-        if (action >= 0)
-            press(action);
-        g_menuMgr->result = 0;
-        diary->update();
-        clearFrameInput();
+        frame(action);
         animationFrame();
     }
     // Frames until the diary reads.
     void toReading()
     {
         for (int i = 0; i < 40 && diary->state != CDiaryMenu::kReading; ++i)
-            frame();
+            step();
         ASSERT_EQ(diary->state, CDiaryMenu::kReading);
     }
     i32 arrows() const { return menuanim::animationNumber(diary->anims[0]); }
@@ -87,45 +72,44 @@ TEST_F(Diary, AScriptsPageHasNoArrowsAndDoesNotPage)
 {
     loadDiary();
     g_gameData->flags->set(18700, 1);
-    diary = new CDiaryMenu(3);
+    open(3);
     EXPECT_EQ(takeSounds(), (std::vector<i32>{26}));
     EXPECT_EQ(menuanim::animationNumber(diary->anims[1]), 1030);
     toReading();
     EXPECT_EQ(arrows(), 130);
     EXPECT_EQ(menuanim::animationNumber(diary->anims[1]), 1031);
     repeat(kActionPageRight);
-    frame();
-    frame(kActionPageLeft);
+    step();
+    step(kActionPageLeft);
     EXPECT_EQ(diary->pendingState, 0);
     EXPECT_EQ(diary->page, 3);
-    frame(kActionCancel);
+    step(kActionCancel);
     EXPECT_EQ(takeSounds(), (std::vector<i32>{59}));
     for (int i = 0; i < 10 && g_menuMgr->result == 0; ++i)
-        frame();
+        step();
     EXPECT_EQ(g_menuMgr->result, 1);
 }
 
 TEST_F(Diary, BrowsingWithoutUnlockedPagesStillOpensPageOne)
 {
     loadDiary();
-    diary = new CDiaryMenu(-1);
+    open(-1);
     EXPECT_EQ(diary->highestPage, -1);
     EXPECT_TRUE(takeSounds().empty());
     toReading();
     EXPECT_EQ(arrows(), 120);
-    frame(kActionPageRight);
+    step(kActionPageRight);
     EXPECT_EQ(diary->pendingState, 0);
-    frame(kActionPageLeft);
+    step(kActionPageLeft);
     EXPECT_EQ(diary->pendingState, 0);
 
     // Page 0 from a script shows the arrows but does not page either.
-    delete diary;
     g_gameData->flags->set(12500, 1);
-    diary = new CDiaryMenu(0);
+    open(0);
     toReading();
     EXPECT_EQ(diary->page, 0);
     EXPECT_EQ(arrows(), 100);
-    frame(kActionPageRight);
+    step(kActionPageRight);
     EXPECT_EQ(diary->pendingState, 0);
 }
 
@@ -133,18 +117,18 @@ TEST_F(Diary, AForwardTurnSwitchesThePageAtFrameTenWithItsSound)
 {
     loadDiary();
     g_gameData->flags->set(15500, 1); // pages 1-5
-    diary = new CDiaryMenu(-1);
+    open(-1);
     toReading();
     diary->page = 4;
-    frame(kActionPageRight);
-    frame();
+    step(kActionPageRight);
+    step();
     ASSERT_EQ(diary->state, CDiaryMenu::kTurningForward);
     EXPECT_EQ(menuanim::animationNumber(diary->anims[1]), 1050);
     std::vector<i32> turnedAt;
     i32 sounds = 0;
     for (int i = 0; i < 14 && diary->state == CDiaryMenu::kTurningForward; ++i) {
         const i32 shownFrame = i32(diary->anims[1]->frame);
-        frame();
+        step();
         if (diary->page == 5 && turnedAt.empty())
             turnedAt.push_back(shownFrame);
         sounds += i32(takeSounds().size());
@@ -153,6 +137,6 @@ TEST_F(Diary, AForwardTurnSwitchesThePageAtFrameTenWithItsSound)
     EXPECT_EQ(sounds, 1) << "sound 17 on the frame that is exactly 2";
     toReading();
     EXPECT_EQ(arrows(), 110) << "the last page";
-    frame(kActionCancel);
+    step(kActionCancel);
     EXPECT_EQ(takeSounds(), (std::vector<i32>{66}));
 }

@@ -1,8 +1,7 @@
 // The item list: lists by attribute and order, the cursor over pages and
 // short rows, the preselected item, picking, view-only, browse switching and
 // an empty list.
-#include "flow/support/MenuTestWorld.h"
-#include "../../world/support/ItemTables.h"
+#include "flow/support/MenuGameWorld.h"
 
 #include "flow/ItemList/CItemListMenu.h"
 #include "framework/GameData/CGameData.h"
@@ -12,31 +11,13 @@ namespace {
 
 using namespace menutest;
 
-class ItemList : public MenuWorld {
+class ItemList : public MenuGameWorld {
 protected:
-    void SetUp() override
+    void load(const std::vector<tools::ItemRow>& rows) { loadItems(rows); }
+    void make(i32 list)
     {
-        MenuWorld::SetUp();
-        g_gameData = new CGameData();
-        g_itemMgr = new CItemMgr();
-    }
-    void TearDown() override
-    {
-        delete menu;
-        menu = nullptr;
-        delete g_itemMgr;
-        g_itemMgr = nullptr;
-        delete g_gameData;
-        g_gameData = nullptr;
-        MenuWorld::TearDown();
-    }
-    void load(const std::vector<tools::ItemRow>& rows)
-    {
-        writeData("ItemDataBase.dat", worldtest::itemTable(rows));
-        g_itemMgr->loadItemDataBase();
-        ASSERT_TRUE(stepUntil([] { return g_itemMgr->itemTable->loaded || g_itemMgr->itemTable->failed(); }));
-        ASSERT_TRUE(g_itemMgr->itemTable->loaded);
-        g_itemMgr->initItems();
+        endScreen();
+        screen = menu = new CItemListMenu(list);
     }
     // n key items 3001.. in table order, each owned.
     void loadKeyItems(i32 n)
@@ -49,15 +30,6 @@ protected:
         load(rows);
         for (i32 i = 0; i < n; ++i)
             g_itemMgr->gain(3001 + i, 1);
-    }
-    // One frame with the action pressed.
-    void frame(i32 action = -1)
-    {
-        if (action >= 0)
-            press(action);
-        g_menuMgr->result = 0;
-        menu->update();
-        clearFrameInput();
     }
     // Frames until the cursor takes input again.
     void settle()
@@ -78,14 +50,13 @@ TEST_F(ItemList, ListsHoldCountedRowsByOrderWithTiesInTableOrder)
         return r;
     };
     load({row(3001, 1, 5), row(3002, 0, 1), row(3003, 1, 2), row(3004, 1, 2), row(3005, 2, 0), row(3006, 1, 0, true)});
-    menu = new CItemListMenu(1);
+    make(1);
     EXPECT_EQ(menu->keyItems, (std::vector<i32>{3003, 3004, 3001}));
     EXPECT_EQ(menu->consumableItems, (std::vector<i32>{3002}));
     EXPECT_EQ(menu->collectionItems, (std::vector<i32>{3005}));
     EXPECT_EQ(menu->itemCount, 3);
     EXPECT_EQ(menu->state, CItemListMenu::kChoosing);
-    delete menu;
-    menu = new CItemListMenu(7);
+    make(7);
     EXPECT_EQ(menu->fixedList, -1) << "an unknown list browses";
     EXPECT_EQ(menu->list, 1);
 }
@@ -93,7 +64,7 @@ TEST_F(ItemList, ListsHoldCountedRowsByOrderWithTiesInTableOrder)
 TEST_F(ItemList, DownFromTheLastRowTurnsToPageTwoWithTheColumnLimited)
 {
     loadKeyItems(31);
-    menu = new CItemListMenu(1);
+    make(1);
     EXPECT_EQ(menu->pageCount, 2);
     EXPECT_EQ(menu->rowCount, 7);
     menu->preselect(3001 + 28); // row 5, column 3
@@ -111,7 +82,7 @@ TEST_F(ItemList, DownFromTheLastRowTurnsToPageTwoWithTheColumnLimited)
 TEST_F(ItemList, RightWrapsInAShortRowAndLocksOnItsLastItem)
 {
     loadKeyItems(7); // row 1 holds two items
-    menu = new CItemListMenu(1);
+    make(1);
     menu->preselect(3006);
     ASSERT_EQ(menu->row, 1);
     ASSERT_EQ(menu->column, 0);
@@ -168,12 +139,11 @@ TEST_F(ItemList, PickingAnswersTheItemUnderTheCursorAndViewOnlyOnlyLooks)
 TEST_F(ItemList, AnUnownedItemOrAnEmptyListRefusesThePick)
 {
     load({worldtest::itemRow(3001, 1)});
-    menu = new CItemListMenu(1);
+    make(1);
     frame(kActionDecide);
     EXPECT_EQ(g_menuMgr->result, 0);
     EXPECT_EQ(takeSounds(), (std::vector<i32>{14}));
-    delete menu;
-    menu = new CItemListMenu(2); // no collection items
+    make(2); // no collection items
     EXPECT_EQ(menu->itemCount, 0);
     EXPECT_EQ(menu->cursorItem(), -1);
     frame(kActionDecide);
@@ -190,7 +160,7 @@ TEST_F(ItemList, AnUnownedItemOrAnEmptyListRefusesThePick)
 TEST_F(ItemList, BrowseOpensSwitchesListsWithADelayAndClosesThroughItsState)
 {
     loadKeyItems(3);
-    menu = new CItemListMenu(-1);
+    make(-1);
     EXPECT_EQ(menu->state, CItemListMenu::kOpening);
     frame(); // no animation file: the opening has ended
     frame();

@@ -1,7 +1,6 @@
 // The talisman screen: found talismans and their neighbours, the cursor's
 // start, equipping through the question, and the commit on every close.
-#include "flow/support/MenuTestWorld.h"
-#include "../../world/support/ItemTables.h"
+#include "flow/support/MenuGameWorld.h"
 
 #include "flow/Menu/MenuAnim.h"
 #include "flow/Talisman/CTalismanMenu.h"
@@ -15,44 +14,14 @@ namespace {
 
 using namespace menutest;
 
-class Talisman : public MenuWorld {
+class Talisman : public MenuGameWorld {
 protected:
-    void SetUp() override
-    {
-        MenuWorld::SetUp();
-        g_language = 1;
-        g_gameData = new CGameData();
-        g_charMgr = new CCharacterMgr();
-        g_itemMgr = new CItemMgr();
-    }
-    void TearDown() override
-    {
-        if (menu)
-            menu->term();
-        delete menu;
-        menu = nullptr;
-        delete g_itemMgr;
-        g_itemMgr = nullptr;
-        delete g_charMgr;
-        g_charMgr = nullptr;
-        delete g_gameData;
-        g_gameData = nullptr;
-        g_language = 0;
-        MenuWorld::TearDown();
-    }
     static void find(i32 talisman) { g_gameData->flags->set(20000 + CTalismanMenu::itemOf(talisman), 1); }
     void open()
     {
-        menu = new CTalismanMenu();
+        endScreen();
+        screen = menu = new CTalismanMenu();
         takeSounds();
-    }
-    void frame(i32 action = -1)
-    {
-        if (action >= 0)
-            press(action);
-        g_menuMgr->result = 0;
-        menu->update();
-        clearFrameInput();
     }
     // The screen from its opening to choosing.
     void toSelect()
@@ -126,10 +95,7 @@ TEST_F(Talisman, TheCursorStartsOnTheEquippedOneAndYesEquipsAnother)
 
 TEST_F(Talisman, EveryCloseCommitsTheTalismanAndItsSideEffects)
 {
-    writeData("ItemDataBase.dat", worldtest::itemTable({worldtest::itemRow(3001, 0, 5), worldtest::itemRow(3003, 0, 5)}));
-    g_itemMgr->loadItemDataBase();
-    ASSERT_TRUE(stepUntil([] { return g_itemMgr->itemTable->loaded || g_itemMgr->itemTable->failed(); }));
-    g_itemMgr->initItems();
+    loadItems({worldtest::itemRow(3001, 0, 5), worldtest::itemRow(3003, 0, 5)});
     struct Case {
         i32 equipped;
         u8 dogFlag;
@@ -144,7 +110,6 @@ TEST_F(Talisman, EveryCloseCommitsTheTalismanAndItsSideEffects)
         g_charMgr->equipTalisman = c.equipped;
         g_charMgr->handTimer = 12;
         g_gameData->flags->set(20, c.dogFlag ? 0 : 1);
-        delete menu;
         toSelect();
         frame(kActionCancel);
         EXPECT_EQ(takeSounds(), (std::vector<i32>{13}));
