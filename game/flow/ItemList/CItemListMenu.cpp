@@ -232,7 +232,7 @@ void CItemListMenu::setList(i32 l)
     counts();
     menuanim::setShown(anims[kBackArrow], false);
     menuanim::setShown(anims[kForwardArrow], state == kChoosing && pageCount >= 2 && page < pageCount);
-    menuanim::setAnimation(anims[kTab], tabAnimation(list) + (state == kChoosing ? 1 : 0));
+    menuanim::setAnimation(anims[kTab], tabAnimation(list));
     placeCursor();
     updateDescription();
 }

@@ -3,9 +3,11 @@
 #include "Pixie/PixieInstance.h"
 #include "flow/Diary/CDiaryMenu.h"
 #include "flow/ItemList/CItemListMenu.h"
+#include "flow/MapMenu/CMapMenu.h"
 #include "flow/Menu/CMenuScreen.h"
 #include "flow/Talisman/CTalismanMenu.h"
 #include "flow/Menu/MenuSound.h"
+#include "flow/Title/CTitleMenu.h"
 #include "framework/Input/CInputConfig.h"
 
 CMenuMgr* g_menuMgr = nullptr;
@@ -59,11 +61,13 @@ CMenuScreen* CMenuMgr::makeScreen(MenuKind k)
     }
     // A kind without its class makes no screen, and its menu state runs empty.
     switch (k) {
+    case MENU_KIND_TITLE: return new CTitleMenu();
     case MENU_KIND_ITEM_KEY: return new CItemListMenu(1);
     case MENU_KIND_ITEM_COLLECTION: return new CItemListMenu(2);
     case MENU_KIND_ITEM_CONSUME: return new CItemListMenu(0);
     case MENU_KIND_DIARY: return new CDiaryMenu(diaryPageRequest);
     case MENU_KIND_TALISMAN: return new CTalismanMenu();
+    case MENU_KIND_MAP: return new CMapMenu(mapMenuRequest);
     default: return nullptr;
     }
 }
