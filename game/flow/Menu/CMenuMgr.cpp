@@ -1,7 +1,11 @@
 #include "flow/Menu/CMenuMgr.h"
 
 #include "Pixie/PixieInstance.h"
+#include "flow/Diary/CDiaryMenu.h"
+#include "flow/ItemList/CItemListMenu.h"
+#include "flow/MapMenu/CMapMenu.h"
 #include "flow/Menu/CMenuScreen.h"
+#include "flow/Talisman/CTalismanMenu.h"
 #include "flow/Menu/MenuSound.h"
 #include "flow/Title/CTitleMenu.h"
 #include "framework/Input/CInputConfig.h"
@@ -55,10 +59,15 @@ CMenuScreen* CMenuMgr::makeScreen(MenuKind k)
         const i32 argument = k == MENU_KIND_DIARY ? diaryPageRequest : k == MENU_KIND_MAP ? mapMenuRequest : -1;
         return screenMaker(k, argument);
     }
-    // The screen classes of the kinds are built here as they come; a kind
-    // without its class makes no screen, and its menu state runs empty.
+    // A kind without its class makes no screen, and its menu state runs empty.
     switch (k) {
     case MENU_KIND_TITLE: return new CTitleMenu();
+    case MENU_KIND_ITEM_KEY: return new CItemListMenu(1);
+    case MENU_KIND_ITEM_COLLECTION: return new CItemListMenu(2);
+    case MENU_KIND_ITEM_CONSUME: return new CItemListMenu(0);
+    case MENU_KIND_DIARY: return new CDiaryMenu(diaryPageRequest);
+    case MENU_KIND_TALISMAN: return new CTalismanMenu();
+    case MENU_KIND_MAP: return new CMapMenu(mapMenuRequest);
     default: return nullptr;
     }
 }
@@ -71,6 +80,10 @@ void CMenuMgr::createScreen()
     kind = pendingKind;
     pendingKind = MENU_KIND_NONE;
     screen = makeScreen(kind);
+    if (auto* itemList = dynamic_cast<CItemListMenu*>(screen)) {
+        itemList->preselect(itemGainItem);
+        itemGainItem = -1;
+    }
     if (screen)
         screen->drawContext = drawContext;
 }

@@ -44,6 +44,18 @@ public:
     // nothing was opened.
     i32 update();
 
+    // The item-gain popup: shows for frames (30 a second) at the frame rate;
+    // frozen and hidden while a cut-scene runs. Without "ch6110.pxd" loaded
+    // there is no instance, the timer and the item work as usual.
+    void startItemGain(i32 frames);
+    void updateItemGain();
+    void drawItemGain();
+    // Turns the popup's item into a request for its item page; nothing for
+    // an item the table lacks.
+    void selectItemKind();
+    // The three action icons of a scripted item page along the bottom.
+    void drawGuide();
+
     CMenuScreen* screen = nullptr;
     MenuKind kind = MENU_KIND_NONE;
     MenuKind pendingKind = MENU_KIND_NONE;

@@ -14,6 +14,8 @@ namespace menuanim {
 constexpr f32 kCentreX = 480.0f;
 constexpr f32 kCentreY = 272.0f;
 constexpr u32 kOpaqueWhite = 0xFFFFFFFFu;
+// Red, green and blue 128, opaque: a button that does nothing now.
+constexpr u32 kGrey = 0xFF808080u;
 
 // Shown or hidden (the active flag).
 void setShown(const RefPtr<PixieInstance>& anim, bool shown);
