@@ -66,6 +66,7 @@ public:
     void setMainPlayer(i32 id, const CharacterRef& player);
     std::weak_ptr<CCharacter> getMainPlayer() const { return mainPlayer; }
     i32 putItem(i32 itemNo, i32 itemNum, f32 x, f32 y);
+    void updateHeartbeat();
     void addPulseRing();
     void addSensedMarker(f32 dx, f32 dy);
     void resetHeartbeat();
@@ -189,6 +190,10 @@ private:
     void stopForRemoval(const CharacterRef& character);
     // Resumes one character's script once and starts the next when it ended.
     void runCharacterScript(const CharacterRef& character);
+    // The heartbeat's rings and the marks of enemies their fronts pass.
+    void updateSensing();
+    // The level and direction of the nearest danger to any player.
+    void measureDanger(i32* level, i32* direction) const;
 };
 
 extern CCharacterMgr* g_charMgr;
