@@ -194,6 +194,10 @@ private:
     void updateSensing();
     // The level and direction of the nearest danger to any player.
     void measureDanger(i32* level, i32* direction) const;
+    // The frames an enemy's reaction to the item may last; 0 for no end.
+    i32 reactionFrameLimit(const CCharacter& enemy, const CCharacter& item) const;
+    // The enemy lists the item and has it near or in view.
+    bool noticesItem(const CCharacter& enemy, const CCharacter& item) const;
 };
 
 extern CCharacterMgr* g_charMgr;

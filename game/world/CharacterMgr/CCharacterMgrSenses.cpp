@@ -8,6 +8,4 @@ void CCharacterMgr::updateInteractionTarget() {}
 
 void CCharacterMgr::updateEnemySight() {}
 
-void CCharacterMgr::updateItemReactions() {}
-
 void CCharacterMgr::updateInteractionIcon() {}

@@ -1,0 +1,60 @@
+#include "world/Senses/SightGeometry.h"
+
+#include <cmath>
+
+namespace {
+
+// Left and right swap in a horizontally mirrored drawing, up and down in a
+// vertically mirrored one.
+i32 mirroredCode(i32 code, bool mirrorX, bool mirrorY)
+{
+    if (mirrorX) {
+        switch (code) {
+        case 9: code = 7; break;
+        case 7: code = 9; break;
+        case 6: code = 4; break;
+        case 4: code = 6; break;
+        case 1: code = 3; break;
+        case 3: code = 1; break;
+        default: break;
+        }
+    }
+    if (mirrorY) {
+        switch (code) {
+        case 7: code = 1; break;
+        case 1: code = 7; break;
+        case 8: code = 2; break;
+        case 2: code = 8; break;
+        case 3: code = 9; break;
+        case 9: code = 3; break;
+        default: break;
+        }
+    }
+    return code;
+}
+
+} // namespace
+
+DirVector visibleFacing(const CCharacter& enemy)
+{
+    const DirVector* v = getDirVector(mirroredCode(enemy.direction, enemy.scaleX < 0.0f, enemy.scaleY < 0.0f));
+    return v ? *v : DirVector{0.0f, 0.0f};
+}
+
+bool isSightBlockedByGimmick(const CCharacterMgr::CharacterMap& gimmicks, const CCharacter& enemy, f32 ux, f32 uy,
+    f32 r)
+{
+    for (const auto& [id, g] : gimmicks) {
+        const f32 ex = g->x - enemy.x;
+        const f32 ey = g->y - enemy.y;
+        const f32 s = std::sqrt(ex * ex + ey * ey);
+        if (!(s < r) || s == 0.0f)
+            continue;
+        const f32 k = (ex / s) * ux + (ey / s) * uy;
+        const f32 px = enemy.x + s * k * ux - g->x;
+        const f32 py = enemy.y + s * k * uy - g->y;
+        if (px * px + py * py < g->hitRadius * g->hitRadius)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// What enemy sight and item reactions both ask of the world's geometry: the
+// way an enemy is seen to face, and whether a gimmick stands in a line of sight.
+
+#include "Core/Types.h"
+#include "framework/Data/DirectionCodes.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
+
+// The unit vector of the direction the enemy is drawn facing, its mirrored
+// axes taken into account; (0, 0) for a code without a direction, so every
+// cone product is 0.
+DirVector visibleFacing(const CCharacter& enemy);
+
+// A gimmick nearer than r whose hit circle covers the line from the enemy
+// along the unit vector u. A gimmick exactly on the enemy has no bearing and
+// never blocks.
+bool isSightBlockedByGimmick(const CCharacterMgr::CharacterMap& gimmicks, const CCharacter& enemy, f32 ux, f32 uy,
+    f32 r);
