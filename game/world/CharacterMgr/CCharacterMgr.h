@@ -111,6 +111,8 @@ public:
     // The sense passes and the per-frame icon and overlay steps of update.
     void updateInteractionTarget();
     void updateEnemySight();
+    // The first character of the kind, by id, that the enemy discovers.
+    CharacterRef findVisibleTarget(CharacterType kind, const CharacterRef& enemy) const;
     void updateItemReactions();
     void updateInteractionIcon();
     void updateOverlays();
@@ -198,6 +200,10 @@ private:
     i32 reactionFrameLimit(const CCharacter& enemy, const CCharacter& item) const;
     // The enemy lists the item and has it near or in view.
     bool noticesItem(const CCharacter& enemy, const CCharacter& item) const;
+    // The enemy discovers c, a candidate of the kind.
+    bool discovers(CharacterType kind, const CCharacter& enemy, const CCharacter& c) const;
+    // A chasing enemy still has its target.
+    bool keepsChase(const CCharacter& enemy, const CCharacter& target) const;
 };
 
 extern CCharacterMgr* g_charMgr;

@@ -6,6 +6,4 @@
 // lights, sight and reaction items.
 void CCharacterMgr::updateInteractionTarget() {}
 
-void CCharacterMgr::updateEnemySight() {}
-
 void CCharacterMgr::updateInteractionIcon() {}
