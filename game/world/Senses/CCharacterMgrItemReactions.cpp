@@ -8,7 +8,6 @@
 #include "world/Senses/SightGeometry.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -44,23 +43,8 @@ bool CCharacterMgr::noticesItem(const CCharacter& enemy, const CCharacter& item)
 {
     if (!listsItem(enemy, item.resourceId))
         return false;
-    const f32 dx = item.x - enemy.x;
-    const f32 dy = item.y - enemy.y;
-    if (enemy.reactionNearRange != 0.0f && dx * dx + dy * dy < enemy.reactionNearRange * enemy.reactionNearRange)
-        return true;
-    if (enemy.reactionViewRange == 0.0f)
-        return false;
-    const f32 r = std::sqrt(dx * dx + dy * dy);
-    if (!(r < enemy.reactionViewRange))
-        return false;
-    if (r == 0.0f)
-        return true;
-    const f32 ux = dx / r;
-    const f32 uy = dy / r;
-    const DirVector facing = visibleFacing(enemy);
-    if (!(facing.x * ux + facing.y * uy > enemy.reactionViewCone))
-        return false;
-    return !isSightBlockedByGimmick(characters[VW_CHARACTER_TYPE_GIMMICK], enemy, ux, uy, r);
+    return noticesInSight(characters[VW_CHARACTER_TYPE_GIMMICK], enemy, item, enemy.reactionNearRange,
+        enemy.reactionViewRange, enemy.reactionViewCone);
 }
 
 void CCharacterMgr::updateItemReactions()

@@ -29,23 +29,8 @@ bool CCharacterMgr::discovers(CharacterType kind, const CCharacter& enemy, const
         return true;
     if (!(c.refugeLevel == 0 || (c.refugeLevel == 3 && seesThroughRefuge(enemy))))
         return false;
-    const f32 dx = c.x - enemy.x;
-    const f32 dy = c.y - enemy.y;
-    if (enemy.discoverNearRange != 0.0f && dx * dx + dy * dy < enemy.discoverNearRange * enemy.discoverNearRange)
-        return true;
-    if (enemy.discoverViewRange == 0.0f)
-        return false;
-    const f32 r = std::sqrt(dx * dx + dy * dy);
-    if (!(r < enemy.discoverViewRange))
-        return false;
-    if (r == 0.0f)
-        return true;
-    const f32 ux = dx / r;
-    const f32 uy = dy / r;
-    const DirVector facing = visibleFacing(enemy);
-    if (!(facing.x * ux + facing.y * uy > enemy.discoverViewCone))
-        return false;
-    return !isSightBlockedByGimmick(characters[VW_CHARACTER_TYPE_GIMMICK], enemy, ux, uy, r);
+    return noticesInSight(characters[VW_CHARACTER_TYPE_GIMMICK], enemy, c, enemy.discoverNearRange,
+        enemy.discoverViewRange, enemy.discoverViewCone);
 }
 
 CCharacterMgr::CharacterRef CCharacterMgr::findVisibleTarget(CharacterType kind, const CharacterRef& enemy) const

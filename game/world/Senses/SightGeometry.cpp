@@ -58,3 +58,25 @@ bool isSightBlockedByGimmick(const CCharacterMgr::CharacterMap& gimmicks, const 
     }
     return false;
 }
+
+bool noticesInSight(const CCharacterMgr::CharacterMap& gimmicks, const CCharacter& enemy, const CCharacter& target,
+    f32 nearRange, f32 viewRange, f32 cone)
+{
+    const f32 dx = target.x - enemy.x;
+    const f32 dy = target.y - enemy.y;
+    if (nearRange != 0.0f && dx * dx + dy * dy < nearRange * nearRange)
+        return true;
+    if (viewRange == 0.0f)
+        return false;
+    const f32 r = std::sqrt(dx * dx + dy * dy);
+    if (!(r < viewRange))
+        return false;
+    if (r == 0.0f)
+        return true;
+    const f32 ux = dx / r;
+    const f32 uy = dy / r;
+    const DirVector facing = visibleFacing(enemy);
+    if (!(facing.x * ux + facing.y * uy > cone))
+        return false;
+    return !isSightBlockedByGimmick(gimmicks, enemy, ux, uy, r);
+}

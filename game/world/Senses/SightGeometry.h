@@ -16,3 +16,9 @@ DirVector visibleFacing(const CCharacter& enemy);
 // never blocks.
 bool isSightBlockedByGimmick(const CCharacterMgr::CharacterMap& gimmicks, const CCharacter& enemy, f32 ux, f32 uy,
     f32 r);
+
+// The enemy notices the target: within the near range whatever the facing, or
+// nearer than the view range, strictly inside the cone (its threshold t
+// against the facing's product) and past every gimmick. A range of 0 is none.
+bool noticesInSight(const CCharacterMgr::CharacterMap& gimmicks, const CCharacter& enemy, const CCharacter& target,
+    f32 nearRange, f32 viewRange, f32 cone);
