@@ -8,6 +8,7 @@
 
 #include "../tests/world/support/TestScriptModule.h"
 #include "../tests/world/support/WorldManagers.h"
+#include "Pixie/PixieRegionNode.h"
 #include "framework/Script/CScriptHost.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "world/Character/CCharaMotion.h"
@@ -22,7 +23,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +179,70 @@ std::vector<std::uint8_t> makeBundle()
     return tools::buildScriptBundle(sources);
 }
 
+// Region nodes made from the input, hung on instances of the fuzz target's
+// own (there are no animation files here); they outlive every character.
+struct Regions {
+    std::vector<std::unique_ptr<PixieInstance>> instances;
+    std::vector<std::unique_ptr<PixieRegionNode>> nodes;
+
+    void give(CCharacter& c, const u8* d, u32 bits)
+    {
+        auto instance = std::make_unique<PixieInstance>();
+        if (!instance->regionHead)
+            return;
+        for (int n = 0; n < 2; ++n) {
+            auto node = std::make_unique<PixieRegionNode>();
+            node->regionKind = i8(1 + (d[n] & 1));
+            node->regionIndex = i8((d[n] >> 1) % 3);
+            for (int i = 0; i < 8; ++i) {
+                // Whole offsets, or raw bits (NaN, infinities, huge values).
+                const u32 word = (d[n] & 0x80) ? bits * 2654435761u + u32(i) : 0;
+                f32 v = f32(i32(d[(n + i) % 3]) - 128);
+                if (word)
+                    std::memcpy(&v, &word, 4);
+                node->corners[i] = v;
+            }
+            node->next = instance->regionHead->next;
+            instance->regionHead->next = node.get();
+            nodes.push_back(std::move(node));
+        }
+        c.pixie.assign(instance.get());
+        instances.push_back(std::move(instance));
+    }
+    ~Regions()
+    {
+        for (auto& i : instances)
+            i->regionHead->next = nullptr;
+    }
+};
+
+// Every light and contact question about every character, with a step and
+// an edge from the input.
+void askLightsAndContacts(u32 bits)
+{
+    const auto player = g_charMgr->getMainPlayer().lock();
+    f32 v[2];
+    std::memcpy(v, &bits, 4);
+    v[1] = f32(i32(bits % 33) - 16);
+    for (i32 type = 0; type < CCharacterMgr::kTypeCount; ++type)
+        for (const auto& [id, c] : std::map(g_charMgr->characters[size_t(type)])) {
+            g_charMgr->isInPlayerLight(c);
+            g_charMgr->getGhostLightSource(c);
+            g_charMgr->isNearPoint(c, v[0], v[1]);
+            g_charMgr->isHitContactRange(c);
+            g_charMgr->checkContainToGimmick(c);
+            f32 dx = v[1], dy = v[0];
+            HitResult r;
+            g_charMgr->checkHitContact(dx, dy, &r, player, c);
+            g_charMgr->sweepContactEdge(dx, dy, c->x, c->y, v[0], v[1], 16.0f, &r, player);
+            if (c->ghostLight) {
+                c->ghostLight->update();
+                c->ghostLight->drawLight();
+                c->ghostLight->drawMask();
+            }
+        }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -184,6 +251,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (vwfuzz::seeding()) {
         vwfuzz::writeSeed("mixed", {0x00, 3, 1, 2, 0, 1, 2, 2, 1, 3, 3, 2, 0, 7, 4, 2, 0x02, 2, 5, 2, 0x01});
         vwfuzz::writeSeed("demo", {0x01, 3, 6, 2, 0x04, 0, 1, 2, 0, 4, 0, 1, 0, 6, 2, 2, 0x08});
+        vwfuzz::writeSeed("lights", {0x00, 0, 1, 2, 0x10, 1, 2, 2, 0x60, 3, 3, 2, 0xF0, 2, 9, 1, 0x50});
         vwfuzz::writeSeed("occupied", {0x02, 3, 1, 2, 0, 3, 3, 2, 0x08, 1, 7, 1, 0, 5, 1, 0, 0});
         vwfuzz::writeSeed("motions", {0x00, 0, 7, 2, 0x20, 1, 0x37, 2, 0x40, 2, 0x99, 2, 0x30, 3, 0x5a, 2, 0x70,
                                          0, 0xf3, 2, 0x50, 2, 0x0e, 2, 0x60});
@@ -207,6 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_itemMgr->itemTable = &items;
     g_itemMgr->initItems();
 
+    Regions regions;
     // Byte 0: a running demo, an occupation by the first character.
     const u8 mode = data[0];
     g_scriptMgr->demoState = (mode & 1) ? CScriptMgr::kDemoRunning : CScriptMgr::kDemoIdle;
@@ -234,6 +303,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_charMgr->addStamina(amount);
         g_charMgr->downStamina(i32(0u - bits));
         g_charMgr->updateConditionTimers();
+        // Flags bits 4 and 5: a light of type 0 to 2 aimed and timed by the
+        // amount; bit 6: regions on an instance.
+        if ((flags >> 4) & 3) {
+            CGhostLight* light = c->makeGhostLight(((flags >> 4) & 3) - 1);
+            light->bindCharacter(c);
+            light->active = 1;
+            light->targetAngle = amount;
+            std::memcpy(&light->angle, &bits, 4);
+            light->spread = f32(i32(data[at + 1]) - 128);
+            light->effectiveTime = amount;
+            light->batteryState = data[at] & 1;
+            light->flickerCounter = amount;
+            light->frame = amount;
+            light->setAnimation(amount, amount, amount);
+        }
+        if (flags & 0x40)
+            regions.give(*c, data + at, bits);
+        c->x = f32(i32(data[at + 1]) * 4);
+        c->y = f32(i32(data[at + 2]) * 4);
         addMotion(c, flags >> 4, data[at + 1] ^ data[at + 2]);
         addSenses(c, data[at + 1], data[at + 2], flags);
         if (at == 1) {
@@ -261,6 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_charMgr->update();
         g_charMgr->updateConditionTimers();
         g_charMgr->countDownConditionTimers();
+        askLightsAndContacts(u32(mode) * 0x01000193u + u32(frame));
         g_scriptMgr->updateUi();
         if (g_scriptMgr->itemWheel) {
             g_scriptMgr->itemWheel->nextOwnedIndex();

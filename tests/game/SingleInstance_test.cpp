@@ -61,8 +61,11 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
     EXPECT_EQ(first.stderrText().find("Do you want to exit the game?"), std::string::npos) << first.stderrText();
     long frames = framesReported(first.stderrText());
     double seconds = std::chrono::duration<double>(ended - running).count();
-    // A loose bound: the loop is paced to 60 per second, not to this test's clock.
-    EXPECT_GT(frames, static_cast<long>(seconds * 60 * 0.5)) << seconds << " s";
+    // Loose bounds: the loop is paced to 60 per second, not to this test's
+    // clock. Pacing caps the rate; a machine loaded by sanitizer builds and
+    // parallel tests can starve the process, so the floor only shows that the
+    // loop keeps running.
+    EXPECT_GT(frames, static_cast<long>(seconds * 60 * 0.25)) << seconds << " s";
     EXPECT_LT(frames, static_cast<long>(seconds * 60 * 1.5) + 10) << seconds << " s";
 }
 

@@ -6,9 +6,15 @@
 #include "Core/Types.h"
 
 struct LightConeParams {
+    i32 maxSteps = 0;  // march length of a ray, in pixels
+    i32 edgeSteps = 0; // width of the soft band at an obstacle
+    i32 angle = 0;     // the light's angle: 0 down, 90 left
     i32 rayCount = 0;
-    f32 depth = 0.f; // sort key of both strips
-    f32 viewOffsetX = 0.f;
+    f32 originX = 0.f; // map pixels
+    f32 originY = 0.f;
+    f32 z = 0.f;       // written into every vertex
+    f32 depth = 0.f;   // sort key of both strips
+    f32 viewOffsetX = 0.f; // the map scroll, which the drawer subtracts
     f32 viewOffsetY = 0.f;
 };
 

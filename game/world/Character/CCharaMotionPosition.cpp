@@ -4,11 +4,13 @@
 #include "world/Character/CCharaMotion.h"
 
 #include "world/Character/CCharacter.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -16,6 +18,29 @@ namespace {
 constexpr i32 kThrownSalt = 3003;
 // Below this cosine between the flight and the wall the object bounces back.
 constexpr f32 kHeadOnCosine = -0.8f;
+
+constexpr i32 kContactEnemy = 10700;
+
+// The manager's contact test for the throw's movement against every gimmick
+// but the thrown one, then every enemy numbered 10700.
+void hitsContact(CCharacter& thrown, f32 toX, f32 toY, HitResult& hit)
+{
+    const std::shared_ptr<CCharacter> self = g_charMgr->get(thrown.type, thrown.id);
+    if (!self)
+        return;
+    const auto tryAll = [&](CharacterType type, auto&& wanted) {
+        for (const auto& [id, other] : std::map(g_charMgr->characters[size_t(type)])) {
+            if (other == self || !wanted(*other))
+                continue;
+            f32 dx = toX - thrown.x, dy = toY - thrown.y;
+            if (g_charMgr->checkHitContact(dx, dy, &hit, self, other))
+                return true;
+        }
+        return false;
+    };
+    if (!tryAll(VW_CHARACTER_TYPE_GIMMICK, [](const CCharacter&) { return true; }))
+        tryAll(VW_CHARACTER_TYPE_ENEMY, [](const CCharacter& e) { return e.resourceId == kContactEnemy; });
+}
 
 } // namespace
 
@@ -29,10 +54,12 @@ void CCharaMotion::applyPosition(f32 toX, f32 toY, f32 toZ)
         c->setPosition(toX, toY, toZ);
         return;
     }
-    // 2. Gimmicks and enemy 10700 are tried before the walls once contacts exist.
+    // 2. Gimmicks, then enemies 10700, before the walls; the first hit wins.
     HitResult hit;
+    if (g_charMgr)
+        hitsContact(*c, toX, toY, hit);
     const std::shared_ptr<CMap> map = g_mapHolder ? g_mapHolder->getMap().lock() : nullptr;
-    if (map) {
+    if (!hit.hit && map) {
         map->lastHitSegment = nullptr;
         map->checkHitLine(c->x, c->y, toX, toY, c->hitRadius, c->throwed, hit);
     }

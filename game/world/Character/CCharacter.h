@@ -105,6 +105,11 @@ public:
     // The last curve task's step per script frame; (0, 0) without one.
     void getBSplineVelocity(f32* outX, f32* outY) const;
 
+    // The carried light: a new one of the type replaces the old, registered
+    // with the manager under its next light id; not bound yet.
+    CGhostLight* makeGhostLight(i32 lightType);
+    void deleteGhostLight();
+
     // The key under which the manager holds this character.
     CharacterKey key() const { return {type, id}; }
 
@@ -159,6 +164,8 @@ public:
     u8 demoActivation = 0;
     u8 heartBeatFlag = 0;
     u8 itemReacting = 0;
+    // An item that the player can pick up (set by its scripts).
+    u8 pickUp = 0;
     i32 pushDirection = 5;
     i32 pushType = 0;
     // Also stands for the instance's own hidden byte: the instance has none.

@@ -142,9 +142,9 @@ void CCharacter::placeInstance()
     p.control = u8((p.control & ~kPixieChangeBits) | 0x01);
 }
 
-// The carried light and the carried character's placement, put-down and
-// release come with the lights and with lifting.
-void CCharacter::updateLight() {}
+void CCharacter::updateLight() { ghostLight->update(); }
+
+// The carried character's placement, put-down and release come with lifting.
 
 void CCharacter::placeCarried() {}
 
@@ -201,8 +201,12 @@ void CCharacter::setPosition(f32 toX, f32 toY, f32 toZ)
             if (sector >= 0.0f && sector < 8.0f)
                 facing = kFacingBySector[i32(sector)];
         }
-        if (facing != -1)
+        if (facing != -1) {
             setDirection(facing);
+            // The hand light turns with the walker.
+            if (ghostLight)
+                ghostLight->targetAngle = i32(getDirAngle(direction));
+        }
     }
     x = toX;
     y = toY;

@@ -12,6 +12,8 @@
 #include "Pixie/PixieMgr.h"
 #include "Pixie/PixieNameKey.h"
 #include "Pixie/PixieSystem.h"
+#include "framework/Screen/LightConeParams.h"
+#include "world/Light/LightCone.h"
 #include "world/Services/CWorldAdapter.h"
 
 CCharacterMgr* g_charMgr = nullptr;
@@ -53,6 +55,7 @@ CCharacterMgr::CCharacterMgr()
     CWorldAdapter::instance().attach(this);
     setCharacterPositionHook(&soundPosition);
     g_playerVariantSource = &currentPlayerGroup;
+    g_buildLightCone = &buildLightCone;
 }
 
 CCharacterMgr::~CCharacterMgr()
@@ -74,6 +77,8 @@ CCharacterMgr::~CCharacterMgr()
     releaseTable(holdDB);
     if (g_playerVariantSource == &currentPlayerGroup)
         g_playerVariantSource = nullptr;
+    if (g_buildLightCone == &buildLightCone)
+        g_buildLightCone = nullptr;
     setCharacterPositionHook(nullptr);
     CWorldAdapter::instance().detach(this);
 }

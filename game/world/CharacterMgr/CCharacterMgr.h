@@ -13,7 +13,9 @@
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CInteractionIcon.h"
 #include "world/CharacterMgr/PulseRecord.h"
+#include "world/Contact/ContactTypes.h"
 #include "world/Light/CGhostLight.h"
+#include "world/Map/HitResult.h"
 
 #include <array>
 #include <list>
@@ -26,6 +28,7 @@ class CDiscoverDataBase;
 class CDrawContext;
 class CHoldDataBase;
 class CPlayerDataBase;
+struct PixieRegionNode;
 
 class CCharacterMgr {
 public:
@@ -104,6 +107,34 @@ public:
     void updateConditionTimers();
     void countDownConditionTimers();
 
+    // Contact geometry. The edge a step (dx, dy) of the mover runs into on
+    // the gimmick's box: 1 top, 2 right, 3 bottom, 4 left, 0 none. The corners
+    // are offsets from the gimmick: top left, top right, bottom left, bottom
+    // right, or (turned) leftmost, topmost, bottommost, rightmost.
+    static i32 classifyContactEdge(f32 dx, f32 dy, const CharacterRef& gimmick, const CharacterRef& mover,
+        const ContactPoint corners[4], bool turned);
+    // Turns the step towards the point at distance r from the nearer end of
+    // the edge when the mover would come within r of it.
+    static void pushOutFromEdgeEnds(f32& dx, f32& dy, ContactPoint p0, ContactPoint p1, f32 r,
+        const CharacterRef& mover);
+    // The facing that the mirrored drawing shows; 0 without a character.
+    static i32 getVisualDirection(const CharacterRef& character);
+
+    // Light and contact tests over the characters' positions, lights and the
+    // regions of their current frames; the first match in id order wins.
+    bool isInPlayerLight(const CharacterRef& c) const;
+    CharacterRef getGhostLightSource(const CharacterRef& c) const;
+    bool isNearPoint(const CharacterRef& c, f32 x, f32 y) const;
+    // May put the main player into its death state.
+    bool isHitContactRange(const CharacterRef& enemy);
+    bool isCharacterInTriangle(CharacterType type, ContactPoint v0, ContactPoint v1, ContactPoint v2,
+        const CharacterRef& excluded) const;
+    bool checkContainToGimmick(const CharacterRef& c) const;
+    // On contact the step (dx, dy) becomes the slide.
+    bool checkHitContact(f32& dx, f32& dy, HitResult* result, const CharacterRef& mover, const CharacterRef& gimmick);
+    bool sweepContactEdge(f32& dx, f32& dy, f32 x1, f32 y1, f32 x2, f32 y2, f32 radius, HitResult* result,
+        const CharacterRef& mover);
+
     bool isPlayerLifting() const;
     void clearPlayerAutoDirection();
     void clearPlayerBooting();
@@ -181,6 +212,9 @@ public:
 
 private:
     static bool validType(CharacterType type) { return u32(type) < u32(kTypeCount); }
+    // A character of the type, other than the owner and its number, strictly
+    // inside either triangle of the owner's quad region.
+    bool quadHolds(CharacterType type, const PixieRegionNode& quad, const CharacterRef& owner) const;
     // Visits the type's characters by ascending id, each held while it is
     // visited; characters made during the walk join it when their id sorts
     // after the current one.

@@ -157,6 +157,7 @@ void CMap::clearLists()
     usedSetItems.clear();
     spritesIdle.clear();
     spritesActive.clear();
+    m_setSlots.clear();
 }
 
 void CMap::freeSections()

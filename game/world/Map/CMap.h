@@ -13,6 +13,7 @@
 #include "Core/File/CFileHandle.h"
 #include "Core/File/RefPtr.h"
 #include "Core/Types.h"
+#include "framework/WorldInterface/CharacterType.h"
 #include "world/Map/DarknessFilter.h"
 #include "world/Map/HitResult.h"
 #include "world/Map/MapCamera.h"
@@ -21,13 +22,17 @@
 #include "world/Map/MapLoadRequest.h"
 #include "world/Map/MapLoadState.h"
 #include "world/Map/MapPlacement.h"
+#include "world/Map/MapSetSlots.h"
 #include "world/Map/VlwkHeader.h"
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CCharacter;
+class CEventDecision;
 class CGraResource;
 struct MapBlock;
 struct MapHitCell;
@@ -38,6 +43,9 @@ struct MapPlacementSet;
 struct MapSpriteRecord;
 struct MapWallIndexEntry;
 struct MapWallSegment;
+namespace mapplacement {
+struct Window;
+}
 
 class CMap {
 public:
@@ -87,9 +95,30 @@ public:
     void processLoadRequests();
     void processDeferredReleases();
 
+    // Once per frame: streaming, one loader step, the darkness filters, then
+    // the camera.
+    void update();
+    // Puts the camera on the followed character at once.
+    void reset();
+    void setCameraTarget(f32 x, f32 y);
+    void setCameraMoveMode(i32 mode);
+    // Presets 0 to 4; any other number changes nothing.
+    void setZoomTargetByType(i32 preset);
+    void setShakeMode(i32 mode);
+    void setViewTargetCharacter(std::weak_ptr<CCharacter> character);
+    // A change of the vertical position offset as the scroll moves (or, with
+    // no movement, over `frames`).
+    void setCameraOffsetYByMoveX(i32 y, i32 frames, i32 moveX);
+    void setCameraOffsetYByMoveY(i32 y, i32 frames, i32 moveY);
+    void endCameraOffsetByMove(f32 y);
     // The camera's position offset while it is enabled, else 0.
     f32 getCameraOffsetX() const;
     f32 getCameraOffsetY() const;
+
+    // The area to change to next; null clears a part.
+    void setNextMap(const char* name, const char* entry, i32 number);
+    // Opens the next area; false when none is set.
+    bool changeToNextMap();
 
     // Placements: the passes over a window in map pixels.
     void updateObjectPlacements(i32 x, i32 y, i32 w, i32 h);
@@ -97,6 +126,17 @@ public:
     void updateItemPlacements(i32 x, i32 y, i32 w, i32 h);
     void updateSetItems(i32 x, i32 y, i32 w, i32 h);
     void chooseRandomVariants();
+    // Creates the record's character; its id (-1 when none could be made).
+    i32 spawnFromRecord(const MapObjectRecord* record);
+    // The triggers and demos of every demo record, made anew on each call.
+    void putDemoAllByFile();
+    // Takes one placed object character away; its record is placed again
+    // when it next lies in the window.
+    void pushUnusedAndDeleteCharacter(CharacterType type, i32 id);
+    // The object record a link names; null for -1 and for any link outside
+    // the object records.
+    const MapObjectRecord* objectLink(i32 link) const;
+    MapObjectRecord* objectLink(i32 link);
 
     // Hit data. Points outside the grid, before the origin, not finite or
     // beyond +-2^30 lie in no block.
@@ -165,6 +205,11 @@ public:
     i32 darknessFilterCount = 0;
 
 private:
+    // The camera's part of update.
+    void stepCamera();
+    void stepShake();
+    void startOffsetByMove(i32 y, i32 frames, i32 move, bool horizontal);
+
     // Streaming.
     MapBlock* residentBlock(i32 x, i32 y) const;
     bool inGrid(i64 x, i64 y) const { return x >= 0 && y >= 0 && u64(x) < header.width && u64(y) < header.height; }
@@ -182,6 +227,26 @@ private:
     bool segmentActive(const MapWallSegment& s) const;
 
     void removeDarknessFilter(i32 slot);
+
+    // Placements.
+    void takeAwayObjects(std::list<MapUsedPlacement>& used, std::list<MapPlacement>& unused,
+        const mapplacement::Window& window, bool items);
+    void takeAwaySets(std::list<MapPlacementSet*>& used, std::list<MapPlacementSet*>& unused,
+        const mapplacement::Window& window, bool items);
+    template <class Fill>
+    void placeSets(std::list<MapPlacementSet*>& unused, std::list<MapPlacementSet*>& used,
+        const mapplacement::Window& window, Fill&& fill);
+    MapSetSlots& slotsOf(const MapPlacementSet* set);
+    i32 putItemOf(const MapObjectRecord& record);
+    // A demo's record slot that holds the record links (or lets go of) the
+    // record's character.
+    void demoAttach(const MapObjectRecord* record, const std::shared_ptr<CCharacter>& character);
+    void demoDetach(const MapObjectRecord* record);
+    // The trigger, when it still exists, watches the character.
+    static void setTriggerTarget(const std::weak_ptr<CEventDecision>& trigger,
+        const std::shared_ptr<CCharacter>& character);
+    // The event trigger a placed character carries.
+    void putRecordTrigger(const MapObjectRecord& record, CCharacter& character);
 
     // The loader's steps; each returns true when the next state runs in the
     // same call.
@@ -213,6 +278,8 @@ private:
     std::string m_requestedPath;
     bool m_refused = false;
     bool m_allocFailureLogged = false;
+    // By set index.
+    std::vector<MapSetSlots> m_setSlots;
 };
 
 // What the placement passes were given, for tests of the windows streaming

@@ -23,6 +23,15 @@ public:
     // May be empty or expired: lock it for one operation.
     std::weak_ptr<CMap> getMap() const { return currentMap; }
 
+    // The restart point on the current map; (0, 0) stores no position.
+    void setRestartPoint(i32 direction, f32 x, f32 y);
+    // Takes the current map over to take it apart (the game leaves for the title).
+    void beginReload();
+    // One step of taking the released map apart; once per frame.
+    void updateReload();
+    // The running current map back in its freshly placed state: 1, else 0.
+    i32 replaceMap();
+
     std::weak_ptr<CMap> currentMap;
     std::shared_ptr<CMap> releasingMap;
     i32 releaseState = kMapReleaseIdle;
@@ -34,6 +43,8 @@ public:
     u8 useReturnHome = 0;
     u8 homeFlag = 0;
     u8 restartPointSet = 0;
+    // What restartPointSet held before its last change; only written.
+    u8 restartPointSetBefore = 0;
 };
 
 extern CMapHolder* g_mapHolder;

@@ -279,7 +279,7 @@ TEST_F(CharacterAnimation, CarryingRemapsTheCarriersAndThePartnersMotions)
     };
     for (const Hand& h : hands) {
         SCOPED_TRACE(h.anim);
-        carrier->ghostLight = h.light ? std::make_unique<CGhostLight>() : nullptr;
+        carrier->ghostLight = h.light ? std::make_unique<CGhostLight>(CGhostLight::kAimed) : nullptr;
         carrier->costume = h.carrierCostume;
         partner->costume = h.partnerCostume;
         partner->direction = 4;

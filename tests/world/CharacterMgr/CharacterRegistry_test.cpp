@@ -8,17 +8,7 @@ using namespace worldtest;
 
 namespace {
 
-class CharacterRegistry : public WorldTest {
-protected:
-    std::shared_ptr<CCharacter> at(CharacterType type, i32 number, f32 x, f32 y)
-    {
-        auto c = g_charMgr->get(type, g_charMgr->create(type));
-        c->resourceId = number;
-        c->x = x;
-        c->y = y;
-        return c;
-    }
-};
+using CharacterRegistry = WorldTest;
 
 TEST_F(CharacterRegistry, IdsCountPerKindAndAreNeverReused)
 {

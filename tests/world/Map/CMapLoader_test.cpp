@@ -48,7 +48,7 @@ tools::AreaDescription fullArea()
     set.right = 50;
     set.variants = {{60, {object(3, 210)}}};
     a.sets = {set, set};
-    a.sets[1].chosenVariant = 0;
+    a.sets[1].variants[0].weight = 100; // drawn on every load
     a.sprites.resize(2);
     a.sprites[0].index = 99;
     a.sprites[1].imageId = 0;
