@@ -233,11 +233,11 @@ private:
     // The frames an enemy's reaction to the item may last; 0 for no end.
     i32 reactionFrameLimit(const CCharacter& enemy, const CCharacter& item) const;
     // The enemy lists the item and has it near or in view.
-    bool noticesItem(const CCharacter& enemy, const CCharacter& item) const;
+    bool noticesItem(const CharacterRef& enemy, const CCharacter& item) const;
     // The enemy discovers c, a candidate of the kind.
-    bool discovers(CharacterType kind, const CCharacter& enemy, const CCharacter& c) const;
+    bool discovers(CharacterType kind, const CharacterRef& enemy, const CCharacter& c) const;
     // A chasing enemy still has its target.
-    bool keepsChase(const CCharacter& enemy, const CCharacter& target) const;
+    bool keepsChase(const CharacterRef& enemy, const CCharacter& target) const;
 };
 
 extern CCharacterMgr* g_charMgr;

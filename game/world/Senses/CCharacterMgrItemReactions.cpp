@@ -39,11 +39,12 @@ i32 CCharacterMgr::reactionFrameLimit(const CCharacter& enemy, const CCharacter&
     return charaFrameLimit(f32(frames));
 }
 
-bool CCharacterMgr::noticesItem(const CCharacter& enemy, const CCharacter& item) const
+bool CCharacterMgr::noticesItem(const CharacterRef& enemyRef, const CCharacter& item) const
 {
+    const CCharacter& enemy = *enemyRef;
     if (!listsItem(enemy, item.resourceId))
         return false;
-    return noticesInSight(characters[VW_CHARACTER_TYPE_GIMMICK], enemy, item, enemy.reactionNearRange,
+    return noticesInSight(characters[VW_CHARACTER_TYPE_GIMMICK], enemyRef, item, enemy.reactionNearRange,
         enemy.reactionViewRange, enemy.reactionViewCone);
 }
 
@@ -74,7 +75,7 @@ void CCharacterMgr::updateItemReactions()
         if (!item->reactionItemFlag)
             return;
         walk(VW_CHARACTER_TYPE_ENEMY, [&](const CharacterRef& enemy) {
-            if (enemy->getReactionTarget() || !noticesItem(*enemy, *item))
+            if (enemy->getReactionTarget() || !noticesItem(enemy, *item))
                 return;
             enemy->setReactionTarget(item);
             item->itemReacting = 1;

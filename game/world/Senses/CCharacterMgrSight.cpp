@@ -19,8 +19,9 @@ bool seesThroughRefuge(const CCharacter& enemy)
 
 } // namespace
 
-bool CCharacterMgr::discovers(CharacterType kind, const CCharacter& enemy, const CCharacter& c) const
+bool CCharacterMgr::discovers(CharacterType kind, const CharacterRef& enemyRef, const CCharacter& c) const
 {
+    const CCharacter& enemy = *enemyRef;
     if (kind == VW_CHARACTER_TYPE_ITEM && c.resourceId != kItemDoll)
         return false;
     if (c.state != VW_CHARACTER_STATE_ACTIVE)
@@ -29,7 +30,9 @@ bool CCharacterMgr::discovers(CharacterType kind, const CCharacter& enemy, const
         return true;
     if (!(c.refugeLevel == 0 || (c.refugeLevel == 3 && seesThroughRefuge(enemy))))
         return false;
-    return noticesInSight(characters[VW_CHARACTER_TYPE_GIMMICK], enemy, c, enemy.discoverNearRange,
+    if (kind == VW_CHARACTER_TYPE_PLAYER && enemy.discoverLightFlag != 0 && isInPlayerLight(enemyRef))
+        return true;
+    return noticesInSight(characters[VW_CHARACTER_TYPE_GIMMICK], enemyRef, c, enemy.discoverNearRange,
         enemy.discoverViewRange, enemy.discoverViewCone);
 }
 
@@ -38,13 +41,14 @@ CCharacterMgr::CharacterRef CCharacterMgr::findVisibleTarget(CharacterType kind,
     if (!enemy || !validType(kind))
         return nullptr;
     for (const auto& [id, c] : characters[kind])
-        if (c && discovers(kind, *enemy, *c))
+        if (c && discovers(kind, enemy, *c))
             return c;
     return nullptr;
 }
 
-bool CCharacterMgr::keepsChase(const CCharacter& enemy, const CCharacter& target) const
+bool CCharacterMgr::keepsChase(const CharacterRef& enemyRef, const CCharacter& target) const
 {
+    const CCharacter& enemy = *enemyRef;
     if (target.refugeLevel == 2 || (target.refugeLevel == 3 && !seesThroughRefuge(enemy)) ||
         target.state == VW_CHARACTER_STATE_DEATH)
         return false;
@@ -56,7 +60,7 @@ bool CCharacterMgr::keepsChase(const CCharacter& enemy, const CCharacter& target
         const f32 r = std::sqrt(dx * dx + dy * dy);
         if (r >= enemy.chaseViewRange)
             return false;
-        const DirVector facing = visibleFacing(enemy);
+        const DirVector facing = visibleFacing(enemyRef);
         if (r > 0.0f && facing.x * (dx / r) + facing.y * (dy / r) < enemy.chaseViewCone)
             return false;
     }
@@ -84,7 +88,7 @@ void CCharacterMgr::updateEnemySight()
                     target = doll;
                     enemy->discoveryTarget = doll->key();
                 }
-            if (!keepsChase(*enemy, *target))
+            if (!keepsChase(enemy, *target))
                 return lose();
             chasing += 1;
             return;

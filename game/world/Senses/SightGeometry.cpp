@@ -2,42 +2,9 @@
 
 #include <cmath>
 
-namespace {
-
-// Left and right swap in a horizontally mirrored drawing, up and down in a
-// vertically mirrored one.
-i32 mirroredCode(i32 code, bool mirrorX, bool mirrorY)
+DirVector visibleFacing(const CCharacterMgr::CharacterRef& enemy)
 {
-    if (mirrorX) {
-        switch (code) {
-        case 9: code = 7; break;
-        case 7: code = 9; break;
-        case 6: code = 4; break;
-        case 4: code = 6; break;
-        case 1: code = 3; break;
-        case 3: code = 1; break;
-        default: break;
-        }
-    }
-    if (mirrorY) {
-        switch (code) {
-        case 7: code = 1; break;
-        case 1: code = 7; break;
-        case 8: code = 2; break;
-        case 2: code = 8; break;
-        case 3: code = 9; break;
-        case 9: code = 3; break;
-        default: break;
-        }
-    }
-    return code;
-}
-
-} // namespace
-
-DirVector visibleFacing(const CCharacter& enemy)
-{
-    const DirVector* v = getDirVector(mirroredCode(enemy.direction, enemy.scaleX < 0.0f, enemy.scaleY < 0.0f));
+    const DirVector* v = getDirVector(CCharacterMgr::getVisualDirection(enemy));
     return v ? *v : DirVector{0.0f, 0.0f};
 }
 
@@ -59,9 +26,10 @@ bool isSightBlockedByGimmick(const CCharacterMgr::CharacterMap& gimmicks, const 
     return false;
 }
 
-bool noticesInSight(const CCharacterMgr::CharacterMap& gimmicks, const CCharacter& enemy, const CCharacter& target,
-    f32 nearRange, f32 viewRange, f32 cone)
+bool noticesInSight(const CCharacterMgr::CharacterMap& gimmicks, const CCharacterMgr::CharacterRef& enemyRef,
+    const CCharacter& target, f32 nearRange, f32 viewRange, f32 cone)
 {
+    const CCharacter& enemy = *enemyRef;
     const f32 dx = target.x - enemy.x;
     const f32 dy = target.y - enemy.y;
     if (nearRange != 0.0f && dx * dx + dy * dy < nearRange * nearRange)
@@ -75,7 +43,7 @@ bool noticesInSight(const CCharacterMgr::CharacterMap& gimmicks, const CCharacte
         return true;
     const f32 ux = dx / r;
     const f32 uy = dy / r;
-    const DirVector facing = visibleFacing(enemy);
+    const DirVector facing = visibleFacing(enemyRef);
     if (!(facing.x * ux + facing.y * uy > cone))
         return false;
     return !isSightBlockedByGimmick(gimmicks, enemy, ux, uy, r);
