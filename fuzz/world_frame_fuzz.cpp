@@ -1,6 +1,7 @@
 // A small world made from the input (kinds, numbers, states, removal flags, a
 // demo or an occupation, item gains and stamina amounts, the item wheel's
-// state, motion tasks with any durations, curves, fade bases and colours)
+// state, motion tasks with any durations, curves, fade bases and colours,
+// sight, heartbeat and reaction fields)
 // whose scripts remove, put, renumber and stop characters, run for a few play
 // frames and taken down again.
 #include "FuzzSeed.h"
@@ -99,6 +100,41 @@ void addMotion(const std::shared_ptr<CCharacter>& c, u8 kind, u8 v)
     c->setAnimation(v & 0x80 ? INT_MAX - v : v, v & 1);
     c->setDirection(v & 0x40 ? INT_MIN + v : v % 10);
     c->setPosition(c->x + value(v >> 5), c->y + value(v >> 6), 0.0f);
+}
+
+// Sight, heartbeat and reaction fields from three bytes, with the values
+// scripts and tables can give them; the heartbeat's force from the same.
+void addSenses(const std::shared_ptr<CCharacter>& c, u8 a, u8 b, u8 f)
+{
+    c->discoverNearRange = value(a);
+    c->discoverViewRange = value(a >> 3);
+    c->discoverViewCone = value(b);
+    c->chaseLoseRange = value(b >> 2);
+    c->chaseViewRange = value(b >> 4);
+    c->chaseViewCone = value(a ^ b);
+    c->lostFrameLimit = i32(a) - 128;
+    c->reactionGarbagePattern = b % 5;
+    c->refugeLevel = f % 5;
+    c->discoveryUpdateFlag = (f >> 1) & 1;
+    c->discoveryState = a % 4;
+    c->discoveryTarget = {i32(b % 9), i32(a % 4)};
+    c->heartBeatFlag = f & 1;
+    c->hitRadius = value(f);
+    c->reactionItemFlag = (b >> 3) & 1;
+    c->reactionItems = {i32(a % 8) - 1, 3004, i32(b)};
+    c->reactionItemCount = i32(f % 5) - 1;
+    c->reactionNearRange = value(f >> 2);
+    c->reactionViewRange = value(f >> 4);
+    c->reactionViewCone = value(f >> 1);
+    c->itemNo = i32(b % 4);
+    // Only enemies react, and only to items.
+    if ((a & 0x80) && c->type == VW_CHARACTER_TYPE_ENEMY)
+        c->setReactionTarget(g_charMgr->get(VW_CHARACTER_TYPE_ITEM, b % 4));
+    g_charMgr->heartBeatFixLevel = i32(a % 12) - 2;
+    g_charMgr->heartBeatFixDirection = b % 10;
+    g_charMgr->heartBeatFixFrames = i32(f % 7) - 2;
+    g_charMgr->sensingActive = (f >> 5) % 3;
+    g_charMgr->heartBeatSeFlag = (f >> 6) & 1;
 }
 
 // Four consumables and a key item, one not counted.
@@ -287,6 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         c->x = f32(i32(data[at + 1]) * 4);
         c->y = f32(i32(data[at + 2]) * 4);
         addMotion(c, flags >> 4, data[at + 1] ^ data[at + 2]);
+        addSenses(c, data[at + 1], data[at + 2], flags);
         if (at == 1) {
             g_charMgr->setMainPlayer(id, c);
             if (mode & 2) {
@@ -308,6 +345,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int frame = 0; frame < 3; ++frame) {
         g_charMgr->runScripts();
         g_charMgr->updateAll();
+        g_charMgr->updateHeartbeat();
         g_charMgr->update();
         g_charMgr->updateConditionTimers();
         g_charMgr->countDownConditionTimers();

@@ -22,8 +22,6 @@ namespace {
 
 constexpr i32 kHeartbeatFadeFrames = 15;
 constexpr i32 kItemLimit = 10;
-constexpr f32 kScreenCentreX = 480.0f;
-constexpr f32 kScreenCentreY = 272.0f;
 
 bool soundPosition(const CCharacter& character, f32* x, f32* y, f32* z)
 {
@@ -218,35 +216,6 @@ i32 CCharacterMgr::putItem(i32 itemNo, i32 itemNum, f32 x, f32 y)
     item->itemNum = itemNum;
     item->setPosition(x, y, 0.0f);
     return id;
-}
-
-namespace {
-
-// A ring or mark of the pulse animation file at the given screen point.
-std::unique_ptr<PulseRecord> makePulse(CCharaAnimFile* file, u16 animation, f32 x, f32 y)
-{
-    auto record = std::make_unique<PulseRecord>();
-    if (file && g_pixieMgr)
-        g_pixieMgr->createInstance(&record->instance, file->id, makeNameKey("6100"));
-    if (PixieInstance* p = record->instance.get()) {
-        p->x = x;
-        p->y = y;
-        p->depth = 0.0f;
-        p->setAnimation(animation, false);
-    }
-    return record;
-}
-
-} // namespace
-
-void CCharacterMgr::addPulseRing()
-{
-    pulseRings.push_back(makePulse(pulseAnimFile, 101, kScreenCentreX, kScreenCentreY));
-}
-
-void CCharacterMgr::addSensedMarker(f32 dx, f32 dy)
-{
-    sensedMarkers.push_back(makePulse(pulseAnimFile, 100, kScreenCentreX + 2.0f * dx, kScreenCentreY + 2.0f * dy));
 }
 
 void CCharacterMgr::resetHeartbeat()

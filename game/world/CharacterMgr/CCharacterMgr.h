@@ -69,6 +69,7 @@ public:
     void setMainPlayer(i32 id, const CharacterRef& player);
     std::weak_ptr<CCharacter> getMainPlayer() const { return mainPlayer; }
     i32 putItem(i32 itemNo, i32 itemNum, f32 x, f32 y);
+    void updateHeartbeat();
     void addPulseRing();
     void addSensedMarker(f32 dx, f32 dy);
     void resetHeartbeat();
@@ -141,6 +142,8 @@ public:
     // The sense passes and the per-frame icon and overlay steps of update.
     void updateInteractionTarget();
     void updateEnemySight();
+    // The first character of the kind, by id, that the enemy discovers.
+    CharacterRef findVisibleTarget(CharacterType kind, const CharacterRef& enemy) const;
     void updateItemReactions();
     void updateInteractionIcon();
     void updateOverlays();
@@ -223,6 +226,18 @@ private:
     void stopForRemoval(const CharacterRef& character);
     // Resumes one character's script once and starts the next when it ended.
     void runCharacterScript(const CharacterRef& character);
+    // The heartbeat's rings and the marks of enemies their fronts pass.
+    void updateSensing();
+    // The level and direction of the nearest danger to any player.
+    void measureDanger(i32* level, i32* direction) const;
+    // The frames an enemy's reaction to the item may last; 0 for no end.
+    i32 reactionFrameLimit(const CCharacter& enemy, const CCharacter& item) const;
+    // The enemy lists the item and has it near or in view.
+    bool noticesItem(const CharacterRef& enemy, const CCharacter& item) const;
+    // The enemy discovers c, a candidate of the kind.
+    bool discovers(CharacterType kind, const CharacterRef& enemy, const CCharacter& c) const;
+    // A chasing enemy still has its target.
+    bool keepsChase(const CharacterRef& enemy, const CCharacter& target) const;
 };
 
 extern CCharacterMgr* g_charMgr;

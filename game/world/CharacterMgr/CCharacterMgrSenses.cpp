@@ -6,8 +6,4 @@
 // lights, sight and reaction items.
 void CCharacterMgr::updateInteractionTarget() {}
 
-void CCharacterMgr::updateEnemySight() {}
-
-void CCharacterMgr::updateItemReactions() {}
-
 void CCharacterMgr::updateInteractionIcon() {}

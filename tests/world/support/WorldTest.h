@@ -85,12 +85,13 @@ protected:
     }
 
     // One play frame as the in-game scene runs the world: the character
-    // scripts, the characters' own updates, the manager's pass, then the
-    // script task's clean-up and the next resource step.
+    // scripts, the characters' own updates, the heartbeat, the manager's
+    // pass, then the script task's clean-up and the next resource step.
     void playFrame()
     {
         g_charMgr->runScripts();
         g_charMgr->updateAll();
+        g_charMgr->updateHeartbeat();
         g_charMgr->update();
         g_scriptHost->update();
         step();
