@@ -8,6 +8,7 @@
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 
@@ -28,6 +29,12 @@ void deleteItemMgr()
     g_itemMgr = nullptr;
 }
 
+void deleteEventMap()
+{
+    delete g_eventMgr;
+    g_eventMgr = nullptr;
+}
+
 void deleteMapHolder()
 {
     delete g_mapHolder;
@@ -43,6 +50,7 @@ int main()
     g_systemHooks.deleteCharacterMgr = &deleteCharacterMgr;
     g_systemHooks.deleteMapHolder = &deleteMapHolder;
     g_systemHooks.deleteItemMgr = &deleteItemMgr;
+    g_systemHooks.deleteEventMap = &deleteEventMap;
     g_systemHooks.deleteMenuMgr = &deleteMenuMgr;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.

@@ -14,6 +14,7 @@
 #include "world/CharacterMgr/CInteractionIcon.h"
 #include "world/CharacterMgr/PulseRecord.h"
 #include "world/Light/CGhostLight.h"
+#include "world/Support/WalkByKey.h"
 
 #include <array>
 #include <list>
@@ -196,16 +197,8 @@ extern CCharacterMgr* g_charMgr;
 template <class Fn>
 void CCharacterMgr::walk(i32 type, Fn&& fn)
 {
-    CharacterMap& map = characters[size_t(type)];
-    bool first = true;
-    i32 last = 0;
-    for (;;) {
-        auto it = first ? map.begin() : map.upper_bound(last);
-        if (it == map.end())
-            return;
-        first = false;
-        last = it->first;
-        const CharacterRef character = it->second;
+    walkByKey(characters[size_t(type)], [&](const CharacterRef& character) {
         fn(character);
-    }
+        return true;
+    });
 }

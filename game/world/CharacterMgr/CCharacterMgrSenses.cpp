@@ -1,4 +1,4 @@
-// The sense passes of the frame and the interaction icon's step.
+// The sense passes of the frame.
 
 #include "world/CharacterMgr/CCharacterMgr.h"
 
@@ -9,5 +9,3 @@ void CCharacterMgr::updateInteractionTarget() {}
 void CCharacterMgr::updateEnemySight() {}
 
 void CCharacterMgr::updateItemReactions() {}
-
-void CCharacterMgr::updateInteractionIcon() {}
