@@ -58,6 +58,12 @@ public:
     void setReactionTarget(std::shared_ptr<CCharacter> target) { reactionTarget = std::move(target); }
     std::shared_ptr<CCharacter> getLifted() const { return lifted; }
 
+    // The strap to the target (none: a loose strap), made on first use.
+    void setStrap(const std::shared_ptr<CCharacter>& target);
+    // The strap's frame and draw, from the character's own draw once it is
+    // known to show; a strap that asks to go is deleted.
+    void drawStrap();
+
     // Starts the coroutine that the kind, state and number call for, or drops
     // the current one; effects keep whatever they have.
     void runScript();
