@@ -57,6 +57,15 @@ public:
     std::shared_ptr<CCharacter> getReactionTarget() const { return reactionTarget; }
     void setReactionTarget(std::shared_ptr<CCharacter> target) { reactionTarget = std::move(target); }
     std::shared_ptr<CCharacter> getLifted() const { return lifted; }
+    // Carries the manager's character of that kind and id; none: carries nothing.
+    void setLifted(CharacterType liftedType, i32 liftedId);
+    // Active or an item, and `other` within the check radius (its facing plays no part).
+    bool isInCheckRange(const std::shared_ptr<CCharacter>& other) const;
+    // The reaction pattern of this character's record for its reaction target.
+    i32 getReactionItemPattern() const;
+    void overwriteMoveAboutPoint(i32 i, f32 px, f32 py, f32 pz);
+    // The route along the main player's trail from its first point in clear line.
+    void planRoute();
 
     // The strap to the target (none: a loose strap), made on first use.
     void setStrap(const std::shared_ptr<CCharacter>& target);

@@ -179,6 +179,10 @@ public:
 
 private:
     static bool validType(CharacterType type) { return u32(type) < u32(kTypeCount); }
+    // The interaction pass for one marked object: the state it raises and
+    // the icon mode it chooses when the player can interact with it.
+    void offerInteraction(const CharacterRef& c, const CharacterRef& player, bool facingMode);
+    void chooseIconMode(const CharacterRef& c, const CharacterRef& player, bool facingMode);
     // Visits the type's characters by ascending id, each held while it is
     // visited; characters made during the walk join it when their id sorts
     // after the current one.

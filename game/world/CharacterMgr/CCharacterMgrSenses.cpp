@@ -4,8 +4,6 @@
 
 // The passes have nothing to sense with until the characters carry their
 // lights, sight and reaction items.
-void CCharacterMgr::updateInteractionTarget() {}
-
 void CCharacterMgr::updateEnemySight() {}
 
 void CCharacterMgr::updateItemReactions() {}

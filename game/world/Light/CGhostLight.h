@@ -1,4 +1,12 @@
 #pragma once
 // A light carried by a character, registered by id with the character manager.
 
-class CGhostLight {};
+#include "Core/Types.h"
+
+class CGhostLight {
+public:
+    // The light is on.
+    u8 active = 0;
+    // Degrees: 0 down the screen, 90 left, 180 up, 270 right.
+    f32 angle = 0.0f;
+};
