@@ -1,13 +1,15 @@
 // A small world made from the input (kinds, numbers, states, removal flags, a
 // demo or an occupation, item gains and stamina amounts, the item wheel's
-// state) whose scripts remove, put, renumber and stop characters, run for a
-// few play frames and taken down again.
+// state, motion tasks with any durations, curves, fade bases and colours)
+// whose scripts remove, put, renumber and stop characters, run for a few play
+// frames and taken down again.
 #include "FuzzSeed.h"
 
 #include "../tests/world/support/TestScriptModule.h"
 #include "../tests/world/support/WorldManagers.h"
 #include "framework/Script/CScriptHost.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
+#include "world/Character/CCharaMotion.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMapHolder.h"
 #include "Core/File/CFileHandle.h"
@@ -17,7 +19,10 @@
 #include "writers/CharacterTableRows.h"
 #include "writers/ScriptBundleWriter.h"
 
+#include <climits>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,52 @@ const char* updateBody(int n)
     default:
         return "TestSetState(1) Yield()";
     }
+}
+
+// Numbers scripts may hand the motion setters, the edges first.
+const f32 kValues[] = {0.0f, 1.0f, 0.5f, 30.0f, -3.0f, 600.0f, 1e30f, std::numeric_limits<f32>::quiet_NaN(),
+    std::numeric_limits<f32>::infinity(), -std::numeric_limits<f32>::infinity(), 2147483648.0f, -100.0f, 100.0f,
+    1.2f, 2.0f, -1.0f};
+
+f32 value(u32 k) { return kValues[k % (sizeof kValues / sizeof kValues[0])]; }
+
+// One motion task chosen and filled by two bytes, and an animation and facing from them.
+void addMotion(const std::shared_ptr<CCharacter>& c, u8 kind, u8 v)
+{
+    auto m = std::make_unique<CCharaMotion>(c);
+    switch (kind % 8) {
+    case 0:
+        m->setMove(value(v), value(v >> 4), value(v >> 2), value(v * 7u));
+        break;
+    case 1:
+        m->setMovePlayer(value(v >> 1), value(v), 0.0f, value(v >> 3));
+        break;
+    case 2:
+        m->setBSpline(value(v), value(v >> 2), value(v >> 4), value(v * 3u), value(v >> 1), value(v * 5u),
+            value(v >> 3), i32(value(v * 11u) > 0 ? v * 2 - 255 : INT_MIN));
+        break;
+    case 3:
+        m->setColorFade(value(v), value(v >> 1), value(v >> 2), value(v >> 3), value(v >> 4));
+        break;
+    case 4:
+        m->setAlphaFade(value(v), value(v >> 4), value(v >> 2));
+        break;
+    case 5:
+        m->setHeight(value(v), value(v >> 4));
+        m->setRotation(value(v >> 2), value(v >> 1));
+        break;
+    case 6:
+        m->setFootsteps(value(v), v);
+        break;
+    default:
+        c->throwed = v & 1;
+        m->setMove(value(v >> 1), value(v >> 3), 0.0f, value(v >> 5));
+        break;
+    }
+    c->addMotion(std::move(m));
+    c->setAnimation(v & 0x80 ? INT_MAX - v : v, v & 1);
+    c->setDirection(v & 0x40 ? INT_MIN + v : v % 10);
+    c->setPosition(c->x + value(v >> 5), c->y + value(v >> 6), 0.0f);
 }
 
 // Four consumables and a key item, one not counted.
@@ -98,6 +149,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         vwfuzz::writeSeed("mixed", {0x00, 3, 1, 2, 0, 1, 2, 2, 1, 3, 3, 2, 0, 7, 4, 2, 0x02, 2, 5, 2, 0x01});
         vwfuzz::writeSeed("demo", {0x01, 3, 6, 2, 0x04, 0, 1, 2, 0, 4, 0, 1, 0, 6, 2, 2, 0x08});
         vwfuzz::writeSeed("occupied", {0x02, 3, 1, 2, 0, 3, 3, 2, 0x08, 1, 7, 1, 0, 5, 1, 0, 0});
+        vwfuzz::writeSeed("motions", {0x00, 0, 7, 2, 0x20, 1, 0x37, 2, 0x40, 2, 0x99, 2, 0x30, 3, 0x5a, 2, 0x70,
+                                         0, 0xf3, 2, 0x50, 2, 0x0e, 2, 0x60});
     }
     return 0;
 }
@@ -145,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_charMgr->addStamina(amount);
         g_charMgr->downStamina(i32(0u - bits));
         g_charMgr->updateConditionTimers();
+        addMotion(c, flags >> 4, data[at + 1] ^ data[at + 2]);
         if (at == 1) {
             g_charMgr->setMainPlayer(id, c);
             if (mode & 2) {

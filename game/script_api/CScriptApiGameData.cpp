@@ -1,3 +1,10 @@
 #include "script_api/CScriptApiGameData.h"
 
-void CScriptApiGameData::registerFunctions() {}
+#include "script_api/GameDataFunctions.h"
+#include "script_api/TrophyFunctions.h"
+
+void CScriptApiGameData::registerFunctions()
+{
+    appendScriptFunctions(gameDataFunctions());
+    appendScriptFunctions(trophyFunctions());
+}

@@ -3,6 +3,7 @@
 #include "Core/File/SafeFileName.h"
 #include "framework/Trophy/CTrophyMgr.h"
 
+#include <bit>
 #include <cstring>
 
 i32 (*g_playerVariantSource)() = nullptr;
@@ -147,6 +148,14 @@ bool CLocationBlock::setName(const std::string& name)
         return false;
     std::memcpy(m_data, field, kNameBytes);
     return true;
+}
+
+void CLocationBlock::setPlace(f32 x, f32 y, i32 demoNumber)
+{
+    writeI32(m_data + kNameBytes, std::bit_cast<i32>(x));
+    writeI32(m_data + kNameBytes + 4, std::bit_cast<i32>(y));
+    writeI32(m_data + kNameBytes + 8, 0);
+    writeI32(m_data + kNameBytes + 12, demoNumber);
 }
 
 i32 CCounterBlock::counter(i32 index) const { return (index >= 0 && index < 4) ? readI32(m_data + index * 4) : 0; }

@@ -73,6 +73,9 @@ public:
     std::string name() const;
     // False (nothing changed) for a name that would not load back.
     bool setName(const std::string& name);
+    // The position data after the name: x and y in map pixels, a reserved
+    // word (written 0) and the cut-scene to run on continuing (0 none).
+    void setPlace(f32 x, f32 y, i32 demoNumber);
     static bool validName(const u8* bytes, u32 room);
 };
 

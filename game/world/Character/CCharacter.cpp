@@ -67,6 +67,8 @@ void CCharacter::setResourceId(i32 no)
         animFile->refs -= 1;
         animFile = nullptr;
         pixie.reset();
+        // The next instance starts with no animation given.
+        pixieAnimation = -1;
     }
     state = CHARACTER_STATE_INIT;
     resourceId = no;

@@ -82,11 +82,43 @@ public:
     // number of resumes.
     void stopScript();
 
-    // The per-frame step and the draw.
+    // Loading in three steps: loadStart picks the animation file and has it
+    // requested (or takes the live one); the caller waits for its loaded flag;
+    // loadLast makes the instance of object `name` from it. set does both at
+    // once for a file already resident, and requests nothing.
+    void loadStart();
+    void set();
+    void loadLast(const char* name);
+    // The player's sprite set: the costume by character number on every
+    // costume part, and the character manager's player group.
+    void applyCostume();
+    // A motion number with the facing gives the instance's animation; a
+    // carrier's motions are remapped for what it carries.
+    void setAnimation(i32 anim, bool keepFrame);
+    // Any code is stored; a player is held facing left or sideways by the
+    // game's rules.
+    void setDirection(i32 dir);
+    // The named locator as the instance last placed it; (0, 0, 0) for a name
+    // it lacks, false without an instance.
+    bool getLocator(const char* name, f32* outX, f32* outY, f32* outZ) const;
+
+    // The per-frame step and the draws.
     void update();
     void draw();
-    // The one way characters move.
+    void drawVicinityMask();
+    // The one way characters move; it turns the character the way it went.
     void setPosition(f32 toX, f32 toY, f32 toZ);
+    // The animation file is one of those drawn at fixed depths.
+    bool isListedAnime() const;
+    // Which screen edges a player has passed on a map whose camera stands
+    // still: 0x1000 right, 0x10 bottom, 0x1 left, 0x100 top.
+    u32 checkScreenEdge() const;
+
+    // Motion tasks: one per kind; a second of a kind is dropped.
+    void addMotion(std::unique_ptr<CCharaMotion> motion);
+    void removeMoveMotions();
+    // The last curve task's step per script frame; (0, 0) without one.
+    void getBSplineVelocity(f32* outX, f32* outY) const;
 
     // The key under which the manager holds this character.
     CharacterKey key() const { return {type, id}; }
@@ -201,6 +233,20 @@ public:
     std::list<RoutePoint> positionTrail;
 
 private:
+    // Stores another animation file: the new file's count first, then the old one's returned.
+    void holdAnimFile(CCharaAnimFile* file);
+    // The file number: animeId when set, else resourceId.
+    i32 animationFileNumber() const { return animeId ? animeId : resourceId; }
+    // The instance's animation for a motion with the character's facing.
+    void applyPixieAnimation(i32 anim, bool keepFrame);
+    // The depth key and screen placement handed to the instance.
+    void placeInstance();
+    // What the carried light and the carried character do each frame.
+    void updateLight();
+    void placeCarried();
+    void putDownCarried();
+    void updateRelease();
+
     // Gives up the current coroutine: the host is told to finish it, so it
     // leaves the host's list instead of staying there unfinished.
     void letGoScript();

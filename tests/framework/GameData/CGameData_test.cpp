@@ -235,6 +235,17 @@ TEST(SaveBlocks, LocationNamesFromTheFileAreChecked)
     }
 }
 
+TEST(SaveBlocks, ThePlaceIsWrittenAfterTheNameLittleEndian)
+{
+    CLocationBlock block;
+    block.reset();
+    std::memset(block.bytes() + 40, 0xEE, 4); // the reserved word is written too
+    block.setPlace(10.0f, -3.0f, 8432);
+    const u8 expected[16] = {0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x40, 0xC0, 0, 0, 0, 0, 0xF0, 0x20, 0x00, 0x00};
+    EXPECT_EQ(std::memcmp(block.bytes() + 32, expected, 16), 0);
+    EXPECT_EQ(block.name(), "home");
+}
+
 TEST(SaveBlocks, AccessorsRejectIndicesOutsideTheirBlock)
 {
     CFlagBlock flags;

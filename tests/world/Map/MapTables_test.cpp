@@ -7,6 +7,7 @@
 #include "world/Map/CMapScrollYDataBase.h"
 #include "world/Map/MapListRecord.h"
 #include "world/Map/MapScrollRecord.h"
+#include "world/Map/MapTableRelease.h"
 #include "world/Map/MapTables.h"
 #include "writers/MapTableWriter.h"
 
@@ -16,13 +17,7 @@ class MapTables : public restest::ResourceWorld {
 protected:
     void TearDown() override
     {
-        for (auto* table : {static_cast<CDataBaseTable*>(g_mapListDB), static_cast<CDataBaseTable*>(g_mapScrollXDB),
-                 static_cast<CDataBaseTable*>(g_mapScrollYDB)})
-            if (table)
-                table->refs -= 1;
-        g_mapListDB = nullptr;
-        g_mapScrollXDB = nullptr;
-        g_mapScrollYDB = nullptr;
+        maptest::releaseMapTables();
         ResourceWorld::TearDown();
     }
 
