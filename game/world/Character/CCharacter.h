@@ -59,6 +59,9 @@ public:
     std::shared_ptr<CCharacter> getLifted() const { return lifted; }
     // Carries the manager's character of that kind and id; none: carries nothing.
     void setLifted(CharacterType liftedType, i32 liftedId);
+    // How it carries (push, hold, hold by the hand, pull): the poses and the
+    // light switched off for all but the hand.
+    void setLiftType(i32 t);
     // Active or an item, and `other` within the check radius (its facing plays no part).
     bool isInCheckRange(const std::shared_ptr<CCharacter>& other) const;
     // The reaction pattern of this character's record for its reaction target.
@@ -246,6 +249,8 @@ private:
     void placeCarried();
     void putDownCarried();
     void updateRelease();
+    // The carrier after letting go: standing, its light and booting restored.
+    void restoreAfterLift();
 
     // Gives up the current coroutine: the host is told to finish it, so it
     // leaves the host's list instead of staying there unfinished.

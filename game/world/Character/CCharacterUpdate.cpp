@@ -142,15 +142,8 @@ void CCharacter::placeInstance()
     p.control = u8((p.control & ~kPixieChangeBits) | 0x01);
 }
 
-// The carried light and the carried character's placement, put-down and
-// release come with the lights and with lifting.
+// The carried light comes with the lights.
 void CCharacter::updateLight() {}
-
-void CCharacter::placeCarried() {}
-
-void CCharacter::putDownCarried() {}
-
-void CCharacter::updateRelease() {}
 
 void CCharacter::draw()
 {
@@ -162,7 +155,7 @@ void CCharacter::draw()
             p->draw(-1);
         }
     }
-    // The strap is stepped and drawn here once straps exist.
+    drawStrap();
 }
 
 void CCharacter::drawVicinityMask()

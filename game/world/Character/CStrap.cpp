@@ -1,7 +1,6 @@
 #include "world/Character/CStrap.h"
 
 #include "Core/File/CFileHandle.h"
-#include "Pixie/PixieNameKey.h"
 #include "framework/Data/DirectionCodes.h"
 #include "framework/GraResTable/CGraResTable.h"
 #include "framework/Resource/CResourceMgr.h"
@@ -28,11 +27,9 @@ constexpr f32 kDegrees = 180.0f / std::numbers::pi_v<f32>;
 
 StrapPoint anchorOf(const CCharacter& c)
 {
-    if (const char* name = c.getText(); name && *name && c.pixie) {
-        auto it = c.pixie->locators.find(makeNameKey(name));
-        if (it != c.pixie->locators.end())
-            return {it->second.x, it->second.y, it->second.depth};
-    }
+    StrapPoint at;
+    if (const char* name = c.getText(); name && c.getLocator(name, &at.x, &at.y, &at.z))
+        return at;
     return {c.x - c.scrollX, c.y - c.scrollY, c.z - c.scrollZ};
 }
 

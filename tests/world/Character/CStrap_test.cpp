@@ -95,4 +95,21 @@ TEST_F(Strap, ResetsAndVanishedTargetsLetGoOfTheirEnds)
     EXPECT_EQ(owner->strapReset, 0);
 }
 
+TEST_F(Strap, AnOwnerThatDoesNotShowKeepsItsStrapUnstepped)
+{
+    CCharaAnimFile* file = loadAnimationFile("ch100.pxd", {"100"}, {1});
+    auto owner = at(100, 100);
+    g_pixieMgr->createInstance(&owner->pixie, file->id, makeNameKey("100"));
+    ASSERT_TRUE(owner->pixie);
+    owner->setStrap(nullptr);
+    owner->alpha = 0.0f;
+    owner->strapReset = 1;
+    owner->draw();
+    EXPECT_TRUE(owner->strap);
+    owner->alpha = 1.0f;
+    owner->draw();
+    EXPECT_FALSE(owner->strap);
+    owner->pixie.reset();
+}
+
 } // namespace
