@@ -126,17 +126,7 @@ TEST_F(CharacterCarry, AHeldPartnerIsPutDownAheadWhenThePutDownEnds)
     EXPECT_EQ(player->animation, 1);
 
     // Against a wall the point is corrected.
-    tools::AreaDescription a;
-    a.width = 2;
-    a.height = 2;
-    a.blocks.resize(4);
-    a.blocks[0].image.file = tools::solidBlockImage(0xFF102030u, 4, 4);
-    tools::AreaWall w;
-    w.x1 = 0;
-    w.y1 = 130;
-    w.x2 = 200;
-    w.y2 = 131;
-    a.blocks[0].walls = {w};
+    const tools::AreaDescription a = oneWallArea(0, 130, 200, 131);
     g_gameData->exists = 1;
     auto map = loadResidentArea(*g_fileMgr, a, {{0, 0}});
     ASSERT_TRUE(map);

@@ -106,17 +106,7 @@ TEST_F(CharacterLift, TheRouteStartsAtTheFirstTrailPointInClearLine)
     EXPECT_TRUE(follower->routePoints.empty()) << "no map";
 
     // A wall from (100, 0) down to (100, 150).
-    tools::AreaDescription a;
-    a.width = 2;
-    a.height = 2;
-    a.blocks.resize(4);
-    a.blocks[0].image.file = tools::solidBlockImage(0xFF102030u, 4, 4);
-    tools::AreaWall w;
-    w.x1 = 100;
-    w.y1 = 0;
-    w.x2 = 101;
-    w.y2 = 150;
-    a.blocks[0].walls = {w};
+    const tools::AreaDescription a = oneWallArea(100, 0, 101, 150);
     g_gameData->exists = 1;
     auto map = loadResidentArea(*g_fileMgr, a, {{0, 0}});
     ASSERT_TRUE(map);

@@ -223,18 +223,7 @@ TEST_F(EventMgr, TheCheckPointInViewLiesAheadOfTheLightWithNoWallBetween)
 
     // A sight wall between the check point and the player clears the level,
     // also when a later trigger without a wall is examined after it.
-    tools::AreaDescription a;
-    a.width = 2;
-    a.height = 2;
-    a.blocks.resize(4);
-    tools::AreaWall w;
-    w.layer = 3;
-    w.x1 = 50;
-    w.y1 = 110;
-    w.x2 = 150;
-    w.y2 = 130;
-    a.blocks[0].walls = {w};
-    a.blocks[0].image.file = tools::solidBlockImage(0xFF102030u, 4, 4);
+    const tools::AreaDescription a = oneWallArea(50, 110, 150, 130, 3);
     g_gameData->exists = 1;
     auto map = loadResidentArea(*g_fileMgr, a, {{0, 0}});
     ASSERT_TRUE(map);
