@@ -1,10 +1,14 @@
 // Every script API function with arguments scripts could pass: nil,
 // booleans, odd strings, fractions, numbers past 32 bits, NaN and infinities,
-// and now and then a frame of the managers in between. A function must never
-// raise a Lua error or read outside what it was given.
+// and now and then a whole play frame in between, in a world of players,
+// enemies, items, gimmicks and a loaded area; each input starts on a
+// character of its choosing. A function must never raise a Lua error or read
+// outside what it was given.
 #include "FuzzSeed.h"
 
 #include "script_api/ScriptApiHarness.h" // tests/script_api
+#include "world/Light/CGhostLight.h"
+#include "writers/AreaWriter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,18 +19,50 @@
 
 namespace {
 
+// Two by two blocks with walls, objects and a bank image.
+tools::AreaDescription area()
+{
+    tools::AreaDescription a;
+    a.width = 2;
+    a.height = 2;
+    a.blocks.resize(4);
+    a.blocks[0].walls.resize(2);
+    a.blocks[0].cells[0].flags = 2;
+    a.blocks[1].image.file = tools::solidBlockImage(0xFF00FF00, 4, 4);
+    tools::AreaObject o;
+    o.kind = 3;
+    o.resourceId = 4007;
+    a.objects = {o};
+    a.bankImages = {{tools::solidBlockImage(0xFF0000FF, 4, 4), false}};
+    return a;
+}
+
 struct World {
     World()
     {
+        if (!harness.loadArea("fuzz.vlwk", area()))
+            std::abort();
+        player = harness.putMainPlayer();
+        player->ghostLight = std::make_unique<CGhostLight>();
+        player->x = 100.0f;
+        player->y = 120.0f;
+        characters.push_back(player);
+        for (CharacterType type : {VW_CHARACTER_TYPE_PLAYER, VW_CHARACTER_TYPE_ENEMY, VW_CHARACTER_TYPE_ENEMY,
+                                   VW_CHARACTER_TYPE_ITEM, VW_CHARACTER_TYPE_GIMMICK, VW_CHARACTER_TYPE_EFFECT})
+            characters.push_back(harness.put(type, 100 + i32(characters.size()), VW_CHARACTER_STATE_ACTIVE));
+        characters[2]->lifted = characters[4];
+        player->lifted = characters[3];
         context = g_scriptHost->createContext();
         const std::vector<ScriptFunctionEntry>& list = g_scriptHost->functionList();
         // The host's seven first (Wait and Yield would yield), the tests' own
-        // TestReport and the terminator last.
+        // functions and the terminator last.
         for (size_t i = 7; i < list.size() && list[i].name; ++i)
-            if (std::strcmp(list[i].name, "TestReport") != 0)
+            if (std::strncmp(list[i].name, "Test", 4) != 0)
                 natives.push_back(list[i].function);
     }
-    scriptapitest::ScriptApiHarness harness;
+    scriptapitest::ScriptApiWorld harness;
+    std::shared_ptr<CCharacter> player;
+    std::vector<std::shared_ptr<CCharacter>> characters;
     CScriptHost::ContextRef context;
     std::vector<lua_CFunction> natives;
 };
@@ -69,11 +105,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (!vwfuzz::seeding())
         return 0;
-    // function, argument count, then (kind, extra) per argument; 0xFF first: a frame.
-    vwfuzz::writeSeed("numbers", {0, 2, 18, 131, 18, 132, 1, 1, 9, 0, 6, 3, 18, 133, 18, 139, 18, 130});
-    vwfuzz::writeSeed("odd", {2, 3, 13, 0, 14, 0, 15, 0, 0xFF, 5, 4, 1, 0, 5, 0, 6, 7, 16, 0});
+    // The current object, then: function, argument count, then (kind, extra)
+    // per argument; 0xFF first: a frame.
+    vwfuzz::writeSeed("numbers", {1, 0, 2, 18, 131, 18, 132, 1, 1, 9, 0, 6, 3, 18, 133, 18, 139, 18, 130});
+    vwfuzz::writeSeed("odd", {7, 2, 3, 13, 0, 14, 0, 15, 0, 0xFF, 5, 4, 1, 0, 5, 0, 6, 7, 16, 0});
     vwfuzz::writeSeed("all", [] {
-        std::vector<u8> all;
+        std::vector<u8> all = {2};
         for (u8 f = 0; f < 200; ++f)
             all.insert(all.end(), {f, 4, u8(f % 20), f, u8(f / 3 % 20), 7, 9, 0, 17, 200});
         return all;
@@ -86,11 +123,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     World& w = world();
     if (w.natives.empty())
         return 0;
-    // Each input starts without the windows an earlier one left.
+    // Each input starts without the windows an earlier one left, on one
+    // character of the world, or on none (an empty entry).
     w.harness.windows().clear();
     lua_State* L = w.context->luaState();
     size_t at = 0;
     auto next = [&]() -> u8 { return at < size ? data[at++] : 0; };
+    const u8 current = next() % (w.characters.size() + 1);
+    g_scriptMgr->resetCurrentObject(current < w.characters.size() ? w.characters[current] : nullptr);
     while (at < size) {
         const u8 pick = next();
         if (pick == 0xFF) {

@@ -1,10 +1,15 @@
 // The game binary: registers the upward hooks, then runs the process entry.
 
 #include "Core/App/WinMain.h"
+#include "flow/Boot/CBootTask.h"
 #include "flow/Menu/CMenuMgr.h"
 #include "framework/App/GameMain.h"
 #include "framework/App/SystemHooks.h"
-#include "framework/Boot/CStandInBootScene.h"
+#include "framework/GraResTable/CGraResTable.h"
+#include "framework/Screen/CScreenView.h"
+#include "framework/Script/CScriptHost.h"
+#include "framework/ScriptMgr/CScriptMgr.h"
+#include "framework/Sound/CGameSoundMgr.h"
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
@@ -12,33 +17,18 @@
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 
+#include <cstdint>
+
 namespace {
 
-// STAND-IN: the boot scene of the game flow takes this place once it exists.
-CAppTask* makeFirstScene() { return new CStandInBootScene(); }
+CAppTask* makeFirstScene() { return new CBootTask(); }
 
-void deleteCharacterMgr()
+// The shut-down deletes each singleton the boot made through its hook.
+template <class T, T** Global>
+void deleteGlobal()
 {
-    delete g_charMgr;
-    g_charMgr = nullptr;
-}
-
-void deleteItemMgr()
-{
-    delete g_itemMgr;
-    g_itemMgr = nullptr;
-}
-
-void deleteEventMap()
-{
-    delete g_eventMgr;
-    g_eventMgr = nullptr;
-}
-
-void deleteMapHolder()
-{
-    delete g_mapHolder;
-    g_mapHolder = nullptr;
+    delete *Global;
+    *Global = nullptr;
 }
 
 } // namespace
@@ -46,12 +36,18 @@ void deleteMapHolder()
 int main()
 {
     setGameMain(&GameMain);
-    g_systemHooks.createFirstScene = &makeFirstScene;
-    g_systemHooks.deleteCharacterMgr = &deleteCharacterMgr;
-    g_systemHooks.deleteMapHolder = &deleteMapHolder;
-    g_systemHooks.deleteItemMgr = &deleteItemMgr;
-    g_systemHooks.deleteEventMap = &deleteEventMap;
-    g_systemHooks.deleteMenuMgr = &deleteMenuMgr;
+    SystemHooks& h = g_systemHooks;
+    h.createFirstScene = &makeFirstScene;
+    h.deleteMapHolder = &deleteGlobal<CMapHolder, &g_mapHolder>;
+    h.deleteScriptMgr = &deleteGlobal<CScriptMgr, &g_scriptMgr>;
+    h.deleteMenuMgr = &deleteMenuMgr;
+    h.deleteCharacterMgr = &deleteGlobal<CCharacterMgr, &g_charMgr>;
+    h.deleteGameSoundMgr = &deleteGlobal<CGameSoundMgr, &g_gameSoundMgr>;
+    h.deleteGraResTable = &deleteGlobal<CGraResTable, &g_graResTable>;
+    h.deleteScriptHost = &deleteGlobal<CScriptHost, &g_scriptHost>;
+    h.deleteScreenView = &deleteGlobal<CScreenView, &g_screenView>;
+    h.deleteItemMgr = &deleteGlobal<CItemMgr, &g_itemMgr>;
+    h.deleteEventMap = &deleteGlobal<CEventMgr, &g_eventMgr>;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.
     auto* instance = reinterpret_cast<win32::HINSTANCE>(static_cast<std::uintptr_t>(0x400000));

@@ -1,3 +1,12 @@
 #include "script_api/CScriptApiCharacter.h"
 
-void CScriptApiCharacter::registerFunctions() {}
+#include "script_api/CharacterIdentityFunctions.h"
+#include "script_api/CharacterLoadingFunctions.h"
+#include "script_api/CharacterScreenLoopFunctions.h"
+
+void CScriptApiCharacter::registerFunctions()
+{
+    appendScriptFunctions(characterIdentityFunctions());
+    appendScriptFunctions(characterLoadingFunctions());
+    appendScriptFunctions(characterScreenLoopFunctions());
+}

@@ -1,3 +1,10 @@
 #include "script_api/CScriptApiSound.h"
 
-void CScriptApiSound::registerFunctions() {}
+#include "script_api/FootstepFunctions.h"
+#include "script_api/SoundFunctions.h"
+
+void CScriptApiSound::registerFunctions()
+{
+    appendScriptFunctions(soundFunctions());
+    appendScriptFunctions(footstepFunctions());
+}

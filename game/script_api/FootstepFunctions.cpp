@@ -9,6 +9,7 @@
 #include "script_api/RandomChoice.h"
 #include "script_api/ScriptArgs.h"
 #include "script_api/SoundMute.h"
+#include "world/Character/CCharaMotion.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMap.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -205,6 +208,34 @@ int VwSoundPlayerControlMoveSePlay(lua_State* L) noexcept
     return 1;
 }
 
+// Hands the character a footstep task of `frames` script frames, truncated
+// to whole scaled frames first; the task then lasts that many script frames
+// scaled once more, as the caller's step animations expect.
+void addFootstepTask(lua_State* L, const std::shared_ptr<CCharacter>& character)
+{
+    const i32 volume = argInt(L, 1);
+    const f32 frames = argFloat(L, 2);
+    lua_settop(L, 0);
+    if (!character)
+        return;
+    const f32 t = std::trunc(frames * (f32(g_frameRate.load()) / 30.0f));
+    auto task = std::make_unique<CCharaMotion>(character);
+    if (task->setFootsteps(t, volume))
+        character->addMotion(std::move(task));
+}
+
+int VwSoundPlayerMoveSePlay(lua_State* L) noexcept
+{
+    addFootstepTask(L, lockMainPlayer());
+    return 0;
+}
+
+int VwSoundCharacterMoveSePlay(lua_State* L) noexcept
+{
+    addFootstepTask(L, lockCurrentObject());
+    return 0;
+}
+
 int VwSoundIsWaterSurfaceSoundPosition(lua_State* L) noexcept
 {
     lua_settop(L, 0);
@@ -224,6 +255,8 @@ constexpr ScriptFunctionEntry kFootstepFunctions[] = {
     {"VwSoundPlayFootSe", &VwSoundPlayFootSe},
     {"VwSoundPlay3dFootSeFromCharacter", &VwSoundPlay3dFootSeFromCharacter},
     {"VwSoundPlayerControlMoveSePlay", &VwSoundPlayerControlMoveSePlay},
+    {"VwSoundPlayerMoveSePlay", &VwSoundPlayerMoveSePlay},
+    {"VwSoundCharacterMoveSePlay", &VwSoundCharacterMoveSePlay},
     {"VwSoundIsWaterSurfaceSoundPosition", &VwSoundIsWaterSurfaceSoundPosition},
 };
 

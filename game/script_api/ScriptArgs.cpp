@@ -2,6 +2,7 @@
 
 #include "Core/Timer/VirtualVBlank.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
 
 #include <cmath>
 #include <limits>
@@ -102,6 +103,13 @@ void pushText(lua_State* L, const char* text)
 std::shared_ptr<CCharacter> lockCurrentObject()
 {
     return g_scriptMgr ? g_scriptMgr->getCurrentObject().lock() : nullptr;
+}
+
+std::shared_ptr<CCharacter> lockCharacterOrCurrent(CharacterType type, i32 id)
+{
+    if (id == -1)
+        return lockCurrentObject();
+    return g_charMgr ? g_charMgr->get(type, id) : nullptr;
 }
 
 std::shared_ptr<CMap> lockCurrentMap() { return g_scriptMgr ? g_scriptMgr->getCurrentMap().lock() : nullptr; }

@@ -10,6 +10,7 @@
 // cannot catch either, and an exception must not unwind through Lua's C.
 
 #include "Core/Types.h"
+#include "framework/WorldInterface/CharacterType.h"
 
 #include <lua.hpp>
 #include <memory>
@@ -64,4 +65,6 @@ void pushText(lua_State* L, const char* text);
 // empty when the stack is empty, the entry was pushed empty or the object is
 // gone.
 std::shared_ptr<CCharacter> lockCurrentObject();
+// The character of that kind and id, or the current object for id -1.
+std::shared_ptr<CCharacter> lockCharacterOrCurrent(CharacterType type, i32 id);
 std::shared_ptr<CMap> lockCurrentMap();

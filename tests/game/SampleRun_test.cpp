@@ -1,9 +1,9 @@
-// The real game binary on the sample game data, headless: it boots through
-// the stand-in boot scene, runs 600 frames showing the animations, both text
-// windows and a sprite of each texture format, and ends on SIGTERM with
-// status 0 and settings.ini written. With any one data file deleted or cut to
-// half its size it names the file or runs on without it: never a crash, a
-// hang or a sanitizer report.
+// The real game binary on the sample game data, headless, with a save file:
+// it boots through both logos and the common-resource loader, runs the
+// start-up script, reaches the title menu's first press and ends on SIGTERM
+// with status 0 and settings.ini written. With any one data file the boot
+// reads deleted or cut to half its size it names the file or runs on without
+// it: never a crash, a hang or a sanitizer report.
 
 #include "game/GameProcess.h"
 #include "support/TempDir.h"
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,52 +74,6 @@ struct Picture {
         return n;
     }
 
-    // The frame rows and columns that a logical rectangle covers.
-    int column(double x) const { return int(x * width / 960.0); }
-    int row(double y) const { return int(y * height / 544.0); }
-    // Glyph ink (white over the dark clear colour) at a pixel of the frame.
-    bool ink(int px, int py, int atLeast) const
-    {
-        const unsigned char* p = &rgb[(size_t(py) * size_t(width) + size_t(px)) * 3];
-        return p[0] >= atLeast && p[1] >= atLeast && p[2] >= atLeast;
-    }
-    // Every frame pixel of the logical rectangle that holds any ink at all.
-    int faintInk(double x0, double y0, double x1, double y1) const
-    {
-        int n = 0;
-        for (int py = row(y0); py < row(y1); ++py)
-            for (int px = column(x0); px < column(x1); ++px)
-                n += ink(px, py, 96) ? 1 : 0;
-        return n;
-    }
-
-    // The glyphs of a text line as runs of inked columns, each with its
-    // lowest inked frame row.
-    struct Glyph {
-        int left, right, bottom;
-    };
-    std::vector<Glyph> glyphs(double x0, double y0, double x1, double y1) const
-    {
-        std::vector<Glyph> out;
-        bool inGlyph = false;
-        for (int px = column(x0); px < column(x1); ++px) {
-            int bottom = -1;
-            for (int py = row(y0); py < row(y1); ++py)
-                if (ink(px, py, 128))
-                    bottom = py;
-            if (bottom < 0) {
-                inGlyph = false;
-                continue;
-            }
-            if (!inGlyph)
-                out.push_back({px, px, bottom});
-            inGlyph = true;
-            out.back().right = px;
-            out.back().bottom = std::max(out.back().bottom, bottom);
-        }
-        return out;
-    }
-
     static bool near(const unsigned char* p, unsigned rgbColour, int tolerance)
     {
         const int want[3] = {int(rgbColour >> 16 & 0xFF), int(rgbColour >> 8 & 0xFF), int(rgbColour & 0xFF)};
@@ -149,14 +104,17 @@ protected:
 
     static fs::path gamedata() { return s_data->path() / "gamedata"; }
 
-    // The files the game reads. The areas and the map tables are in the
-    // data already, but nothing the stand-in boot scene runs opens them.
+    // The files the boot reads with a save file present. The areas are read
+    // by the game, the menu animations by the start-up script once it loads
+    // them and the notice's only on a first run: the boot opens none of them.
     static std::vector<std::string> dataFiles()
     {
+        static const std::set<std::string> notRead = {
+            "ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd"};
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(gamedata())) {
             const std::string name = e.path().filename().string();
-            if (e.path().extension() == ".vlwk" || name.rfind("Map", 0) == 0)
+            if (e.path().extension() == ".vlwk" || notRead.count(name))
                 continue;
             names.push_back(name);
         }
@@ -164,10 +122,15 @@ protected:
         return names;
     }
 
-    // A folder to run the game in, with its own copy of the data.
+    // A folder to run the game in, with its own copy of the data and a save
+    // file (an all-zero image: every byte inverted on disk).
     static void copyData(const vwtest::TempDir& work)
     {
         fs::copy(gamedata(), work / "gamedata", fs::copy_options::recursive);
+        fs::create_directories(work / "savedata");
+        std::ofstream save(work / "savedata" / "savedata.sav", std::ios::binary);
+        const std::string image(7164, '\xFF');
+        save.write(image.data(), std::streamsize(image.size()));
     }
 
     void runWithEachFileBroken(bool truncate);
@@ -177,83 +140,30 @@ protected:
 
 vwtest::TempDir* SampleRun::s_data = nullptr;
 
-TEST_F(SampleRun, ShowsAnimationsTextAndEverySpriteFormatThenEndsCleanlyOnSigterm)
+// The title menu's first-press state: the boot and the title are done.
+constexpr const char* kAtTitle = "title menu: state 2";
+
+TEST_F(SampleRun, BootsThroughLogosAndLoaderToTheTitleThenEndsCleanlyOnSigterm)
 {
     vwtest::TempDir work, locks;
     copyData(work);
-    const fs::path dump = work / "frame.ppm";
     vwtest::GameProcess game({locks.path().string(), work.path().string(),
-        {{"VW_LOG_SINKS", "0x10,0x12,0x12,0x12"}, {"VW_STANDIN_FRAME_DUMP", dump.string()},
-            {"VW_STANDIN_DUMP_FRAME", "600"}}});
+        {{"VW_LOG_SINKS", "0x10,0x12,0x12,0x12"}}});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitFor("stand-in frame dump written")) << game.stderrText();
+    ASSERT_TRUE(game.waitFor(kAtTitle)) << game.stderrText();
     game.terminate();
     EXPECT_EQ(game.exitStatus(), 0) << game.stderrText();
     EXPECT_FALSE(vwtest::hasSanitizerReport(game.stderrText())) << game.stderrText();
 
     EXPECT_TRUE(fs::exists(work / "settings.ini"));
     const std::string log = readText(work / "log.txt");
+    const size_t boot = log.find("scene entered: boot"), title = log.find("scene entered: title");
+    ASSERT_NE(boot, std::string::npos) << log;
+    ASSERT_NE(title, std::string::npos) << log;
+    EXPECT_LT(boot, title);
     EXPECT_NE(log.find("start-up script finished"), std::string::npos) << log;
-    EXPECT_NE(log.find("stand-in boot scene showing"), std::string::npos) << log;
     EXPECT_EQ(log.find("[WARNING]"), std::string::npos) << log;
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
-
-    Picture frame;
-    ASSERT_TRUE(frame.load(dump));
-    // Each sprite's inside, in its file's colour (the border is white).
-    struct Sprite {
-        const char* format;
-        unsigned rgb;
-    };
-    const Sprite sprites[] = {
-        {"tga 32-bit", 0xE04040},
-        {"tga grey", 0x909090},
-        {"tga colour-mapped", 0x40E040},
-        {"dds 32-bit", 0x4040E0},
-        {"dds dxt1", 0xE0E040},
-        {"imq", 0xE040E0},
-        {"plumtex", 0x40E0E0},
-    };
-    for (int i = 0; i < 7; ++i) {
-        SCOPED_TRACE(sprites[i].format);
-        const double left = 48.0 + i * 128.0, top = 420.0;
-        const unsigned char* inside = frame.at(left + 32, top + 32);
-        EXPECT_TRUE(Picture::near(inside, sprites[i].rgb, 24))
-            << int(inside[0]) << "," << int(inside[1]) << "," << int(inside[2]);
-        EXPECT_TRUE(Picture::near(frame.at(left + 2, top + 32), 0xFFFFFF, 24)) << "the border";
-    }
-    // The animations sweep through their bands: the loose one's checker
-    // across y 272, the packed one's frame down x 660.
-    EXPECT_GT(frame.count(200, 220, 400, 330, 0xD0A040, 24), 50) << "ch6060.pxd";
-    EXPECT_GT(frame.count(610, 170, 710, 375, 0x80C0F0, 24), 50) << "1.lzs from char_lzs.arc";
-    // Both text windows draw white glyphs on their lines, nothing between them.
-    EXPECT_GT(frame.count(40, 28, 900, 80, 0xFFFFFF, 60), 40) << "the English line";
-    EXPECT_GT(frame.count(40, 88, 900, 140, 0xFFFFFF, 60), 40) << "the Japanese line";
-    EXPECT_EQ(frame.count(40, 150, 900, 200, 0xFFFFFF, 60), 0);
-
-    // No stray marks above either line: the rows from above the highest
-    // glyph quad (fine offsets lift some by a few pixels) to the first rows of
-    // the cells are empty, so no glyph picks up ink from a neighbouring cell
-    // of the font texture.
-    for (const double top : {40.0, 100.0})
-        EXPECT_EQ(frame.faintInk(40, top - 6, 900, top + 1.5), 0) << "above the line at " << top;
-    // "The lamp flickers. Something waits." stands on one baseline: every
-    // glyph ends on the lowest row most of them share, but p and g, which
-    // reach below it.
-    const std::vector<Picture::Glyph> glyphs = frame.glyphs(40, 34, 900, 80);
-    ASSERT_GE(glyphs.size(), 25u);
-    std::map<int, int> bottoms;
-    for (const Picture::Glyph& g : glyphs)
-        ++bottoms[g.bottom];
-    const int baseline = std::max_element(bottoms.begin(), bottoms.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-    })->first;
-    int descenders = 0;
-    for (const Picture::Glyph& g : glyphs) {
-        EXPECT_GE(g.bottom, baseline - 1) << "the glyph at column " << g.left << " sits above the baseline";
-        descenders += g.bottom > baseline + 2 ? 1 : 0;
-    }
-    EXPECT_EQ(descenders, 2);
 }
 
 // Every data file in turn deleted (or cut to half its size); six games run
@@ -286,10 +196,10 @@ void SampleRun::runWithEachFileBroken(bool truncate)
         SCOPED_TRACE(c.file + (c.truncate ? " cut to half" : " deleted"));
         vwtest::GameProcess& game = *c.game;
         ASSERT_TRUE(game.started());
-        // It either reaches its running state or stops on its own; a wait
-        // that never ends is the failure this looks for.
-        const bool showing = game.waitFor("stand-in boot scene showing");
-        if (showing)
+        // It either reaches the title or stops on its own; a wait that never
+        // ends is the failure this looks for.
+        const bool atTitle = game.waitFor(kAtTitle);
+        if (atTitle)
             game.terminate();
         const int status = game.exitStatus();
         const std::string& err = game.stderrText();
@@ -299,7 +209,7 @@ void SampleRun::runWithEachFileBroken(bool truncate)
             EXPECT_NE(err.find(c.file), std::string::npos) << "the message names the file\n" << err;
         }
         if (status == 0) {
-            EXPECT_TRUE(showing) << err;
+            EXPECT_TRUE(atTitle) << err;
         }
         c.game.reset();
         c.work.reset();
@@ -381,8 +291,9 @@ private:
     std::string m_display;
 };
 
-// Under an X server the game opens its titled window and presents real frames.
-TEST_F(SampleRun, ShowsItsWindowAndPresentsFramesOnAnXServer)
+// Under an X server the game opens its titled window and presents real
+// frames: the boot's 90th frame falls in the first logo's hold, fully shown.
+TEST_F(SampleRun, ShowsItsWindowAndALogoOnAnXServer)
 {
     if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb or xwininfo is not installed";
@@ -392,10 +303,10 @@ TEST_F(SampleRun, ShowsItsWindowAndPresentsFramesOnAnXServer)
     copyData(work);
     const fs::path dump = work / "frame.ppm";
     vwtest::GameProcess game({locks.path().string(), work.path().string(),
-        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"VW_STANDIN_FRAME_DUMP", dump.string()},
-            {"VW_STANDIN_DUMP_FRAME", "120"}}});
+        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}, {"VW_FRAME_DUMP", dump.string()},
+            {"VW_DUMP_FRAME", "90"}}});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitFor("stand-in frame dump written")) << game.stderrText();
+    ASSERT_TRUE(game.waitFor("frame dump written")) << game.stderrText();
     EXPECT_NE(x.windowTree().find("\"Veilwalk: Ashen Paths\""), std::string::npos) << x.windowTree();
     game.terminate();
     EXPECT_EQ(game.exitStatus(), 0) << game.stderrText();
@@ -403,9 +314,14 @@ TEST_F(SampleRun, ShowsItsWindowAndPresentsFramesOnAnXServer)
 
     Picture frame;
     ASSERT_TRUE(frame.load(dump));
-    EXPECT_LT(frame.count(0, 0, 960, 544, 0x000000, 8), 960 / 2 * 544 / 2) << "the frame is all black";
-    const unsigned char* sprite = frame.at(48 + 32, 420 + 32); // the first sprite's inside
-    EXPECT_TRUE(Picture::near(sprite, 0xE04040, 24)) << int(sprite[0]) << "," << int(sprite[1]) << "," << int(sprite[2]);
+    // "QWSA_logo.tga": its border colour fills the screen, its inside shows
+    // in the middle of the 512 x 512 logo at (224, 16).
+    const unsigned char* background = frame.at(40, 40);
+    EXPECT_TRUE(Picture::near(background, 0x181010, 12))
+        << int(background[0]) << "," << int(background[1]) << "," << int(background[2]);
+    const unsigned char* logo = frame.at(480, 272);
+    EXPECT_TRUE(Picture::near(logo, 0x60A0D0, 12)) << int(logo[0]) << "," << int(logo[1]) << "," << int(logo[2]);
+    EXPECT_GT(frame.count(320, 112, 640, 432, 0x60A0D0, 12), 1000);
 }
 
 // Without any audio device the game runs on, silent.
@@ -415,11 +331,10 @@ TEST_F(SampleRun, RunsWithNoAudioDeviceAtAll)
     copyData(work);
     vwtest::GameProcess game({locks.path().string(), work.path().string(), {{"SDL_AUDIODRIVER", "no-such-driver"}}});
     ASSERT_TRUE(game.started());
-    ASSERT_TRUE(game.waitFor("stand-in boot scene showing")) << game.stderrText();
+    ASSERT_TRUE(game.waitFor(kAtTitle)) << game.stderrText();
     game.terminate();
     EXPECT_EQ(game.exitStatus(), 0) << game.stderrText();
     EXPECT_FALSE(vwtest::hasSanitizerReport(game.stderrText())) << game.stderrText();
 }
 
 } // namespace
-

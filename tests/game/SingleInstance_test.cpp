@@ -22,11 +22,14 @@ vwtest::GameRun runIn(const vwtest::TempDir& lockDir, const std::map<std::string
     return vwtest::GameRun{lockDir.path().string(), "", env};
 }
 
+// The frames every scene reported when it was deleted, added up; -1 for none.
 long framesReported(const std::string& text)
 {
-    const std::string key = "stand-in boot scene ran ";
-    size_t at = text.find(key);
-    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + key.size(), nullptr, 10);
+    const std::string key = " scene ran ";
+    long total = -1;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1))
+        total = (total < 0 ? 0 : total) + std::strtol(text.c_str() + at + key.size(), nullptr, 10);
+    return total;
 }
 
 TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
@@ -34,7 +37,7 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
     vwtest::TempDir locks;
     GameProcess first(runIn(locks));
     ASSERT_TRUE(first.started());
-    ASSERT_TRUE(first.waitFor("stand-in boot scene entered")) << first.stderrText();
+    ASSERT_TRUE(first.waitFor("scene entered: boot")) << first.stderrText();
     auto running = std::chrono::steady_clock::now();
 
     struct Case {
@@ -46,7 +49,7 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
         ASSERT_TRUE(second.started());
         EXPECT_EQ(second.exitStatus(), 255) << c.lang;
         EXPECT_NE(second.stderrText().find(c.text), std::string::npos) << second.stderrText();
-        EXPECT_EQ(second.stderrText().find("stand-in boot scene"), std::string::npos) << "nothing else started";
+        EXPECT_EQ(second.stderrText().find("scene entered"), std::string::npos) << "nothing else started";
     }
 
     // Let the first copy run a while longer, then end it.
@@ -58,8 +61,11 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
     EXPECT_EQ(first.stderrText().find("Do you want to exit the game?"), std::string::npos) << first.stderrText();
     long frames = framesReported(first.stderrText());
     double seconds = std::chrono::duration<double>(ended - running).count();
-    // A loose bound: the loop is paced to 60 per second, not to this test's clock.
-    EXPECT_GT(frames, static_cast<long>(seconds * 60 * 0.5)) << seconds << " s";
+    // Loose bounds: the loop is paced to 60 per second, not to this test's
+    // clock. Pacing caps the rate; a machine loaded by sanitizer builds and
+    // parallel tests can starve the process, so the floor only shows that the
+    // loop keeps running.
+    EXPECT_GT(frames, static_cast<long>(seconds * 60 * 0.25)) << seconds << " s";
     EXPECT_LT(frames, static_cast<long>(seconds * 60 * 1.5) + 10) << seconds << " s";
 }
 
@@ -69,12 +75,12 @@ TEST(GameBinary, StartsAgainOnceTheFirstCopyHasEnded)
     {
         GameProcess first(runIn(locks));
         ASSERT_TRUE(first.started());
-        ASSERT_TRUE(first.waitFor("stand-in boot scene entered")) << first.stderrText() << "status" << first.exitStatus();
+        ASSERT_TRUE(first.waitFor("scene entered: boot")) << first.stderrText() << "status" << first.exitStatus();
         first.terminate();
         ASSERT_EQ(first.exitStatus(), 0);
     }
     GameProcess again(runIn(locks));
-    ASSERT_TRUE(again.waitFor("stand-in boot scene entered")) << again.stderrText();
+    ASSERT_TRUE(again.waitFor("scene entered: boot")) << again.stderrText();
     again.terminate();
     EXPECT_EQ(again.exitStatus(), 0);
 }

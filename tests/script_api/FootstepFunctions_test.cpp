@@ -1,6 +1,5 @@
 #include "ScriptApiRows.h"
 #include "ScriptMapList.h"
-#include "UnregisteredFunctions.h"
 
 #include "../Sound/SoundTestSupport.h"
 
@@ -9,7 +8,7 @@
 #include "framework/Trophy/AchievementNames.h"
 #include "framework/Trophy/CAchievements.h"
 #include "framework/Trophy/CTrophyMgr.h"
-#include "script_api/FootstepFunctions.h"
+#include "world/Character/CCharaMotion.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/AreaFixture.h"
@@ -47,7 +46,6 @@ protected:
         g_gameData = nullptr;
         world = std::make_unique<ScriptApiHarness>();
         g_gameData->exists = 1;
-        addUnregisteredFunctions(footstepFunctions());
 
         tools::AreaDescription area;
         area.width = 1;
@@ -320,4 +318,60 @@ TEST_F(FootstepFunctions, WaterIsGround18OrThePond)
     object->x = kGround18;
     object->y = 32;
     expectReport(world->run(lua).front(), {num(0)});
+}
+
+TEST_F(FootstepFunctions, FootstepTasksLastTheTruncatedFramesScaledAgainAndAreNotDoubled)
+{
+    auto object = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_ENEMY, 1);
+    const auto footstepTask = [](const CCharacter& c) -> const CCharaMotion* {
+        const CCharaMotion* found = nullptr;
+        int count = 0;
+        for (const std::unique_ptr<CCharaMotion>& m : c.motions)
+            if (m->type == kMotionFootsteps) {
+                found = m.get();
+                ++count;
+            }
+        EXPECT_LE(count, 1);
+        return found;
+    };
+
+    // Nobody to hand it to, and 0 frames (or a half that truncates to 0 at
+    // 30 frames per second): no task.
+    world->run("VwSoundCharacterMoveSePlay(200, 10)");
+    world->run("VwSoundPlayerMoveSePlay(200, 0)");
+    EXPECT_EQ(footstepTask(*player), nullptr);
+    g_frameRate = 30;
+    world->run("VwSoundPlayerMoveSePlay(200, 0.5)");
+    EXPECT_EQ(footstepTask(*player), nullptr);
+
+    // At 60 frames per second 10.3 script frames become 20, and the task
+    // runs 40 game frames: four per script frame.
+    g_frameRate = 60;
+    world->run("VwSoundPlayerMoveSePlay(200, 10.3)");
+    const CCharaMotion* task = footstepTask(*player);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->duration, 40.0f);
+    EXPECT_EQ(task->footstepVolume, 200);
+    // A second one is dropped; the first keeps its length and volume.
+    world->run("VwSoundPlayerMoveSePlay(90, 3)");
+    task = footstepTask(*player);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->duration, 40.0f);
+    EXPECT_EQ(task->footstepVolume, 200);
+
+    g_scriptMgr->pushCurrentObject(object);
+    world->run("VwSoundCharacterMoveSePlay(150, 2)");
+    task = footstepTask(*object);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->duration, 8.0f);
+    EXPECT_EQ(task->footstepVolume, 150);
+    EXPECT_EQ(task->character.lock(), object);
+
+    // The task runs out after its frames and the muting flag does not touch it.
+    g_gameData->flags->set(8, 1);
+    world->run("VwSoundCharacterMoveSePlay(150, 2)");
+    for (int i = 0; i < 9; ++i)
+        for (const std::unique_ptr<CCharaMotion>& m : object->motions)
+            m->update();
+    EXPECT_EQ(footstepTask(*object), nullptr);
 }

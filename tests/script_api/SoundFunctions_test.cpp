@@ -1,5 +1,4 @@
 #include "ScriptApiRows.h"
-#include "UnregisteredFunctions.h"
 
 #include "../framework/Sound/GameSoundTestSupport.h"
 #include "framework/GameData/CGameData.h"
@@ -35,7 +34,6 @@ protected:
             Plum::Sound::g_sndMgr->createFromHandle(res, soundtest::residentHandle(effect), 0);
             mgr->preloaded[id] = {res, RefPtr<CMemPack>()};
         }
-        addUnregisteredFunctions(soundFunctions());
         music = tools::scrambleMusic(gsoundtest::ogg(44100));
         dir.write("gamedata/theme.ogg", music.data(), music.size());
     }

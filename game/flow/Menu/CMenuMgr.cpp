@@ -3,6 +3,7 @@
 #include "Pixie/PixieInstance.h"
 #include "flow/Menu/CMenuScreen.h"
 #include "flow/Menu/MenuSound.h"
+#include "flow/Title/CTitleMenu.h"
 #include "framework/Input/CInputConfig.h"
 
 CMenuMgr* g_menuMgr = nullptr;
@@ -56,7 +57,10 @@ CMenuScreen* CMenuMgr::makeScreen(MenuKind k)
     }
     // The screen classes of the kinds are built here as they come; a kind
     // without its class makes no screen, and its menu state runs empty.
-    return nullptr;
+    switch (k) {
+    case MENU_KIND_TITLE: return new CTitleMenu();
+    default: return nullptr;
+    }
 }
 
 void CMenuMgr::createScreen()

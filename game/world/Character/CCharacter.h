@@ -177,6 +177,8 @@ public:
     u8 demoActivation = 0;
     u8 heartBeatFlag = 0;
     u8 itemReacting = 0;
+    // An item that the player can pick up (set by its scripts).
+    u8 pickUp = 0;
     i32 pushDirection = 5;
     i32 pushType = 0;
     // Also stands for the instance's own hidden byte: the instance has none.

@@ -9,7 +9,7 @@ public:
     u8 active = 0;
     // Degrees: 0 down the screen, 90 left, 180 up, 270 right.
     f32 angle = 0.0f;
-    // The angle the aimed light turns towards; -1 none.
+    // Degrees the aimed light turns towards; -1 for none.
     i32 targetAngle = -1;
     // 0 normal, 1 flickering, 2 empty.
     i32 batteryState = 0;

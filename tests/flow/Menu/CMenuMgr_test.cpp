@@ -59,8 +59,8 @@ TEST_F(MenuMgr, NothingOpenedAnswersOneAndAKindWithoutItsClassRunsEmpty)
     EXPECT_TRUE(takeCalls().empty());
 
     g_menuMgr->screenMaker = nullptr;
-    g_menuMgr->openTitleMenu();
-    EXPECT_EQ(g_menuMgr->kind, MENU_KIND_TITLE);
+    g_menuMgr->openMapMenu();
+    EXPECT_EQ(g_menuMgr->kind, MENU_KIND_MAP);
     EXPECT_EQ(g_menuMgr->screen, nullptr);
     EXPECT_EQ(g_menuMgr->update(), 0) << "a menu state without its screen keeps running";
 }

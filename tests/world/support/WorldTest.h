@@ -9,6 +9,7 @@
 #include "../../Pixie/PixieTestSupport.h"
 #include "../../Sound/SoundTestSupport.h"
 #include "../../framework/Resource/ResourceTestWorld.h"
+#include "AnimationObjects.h"
 #include "TestScriptModule.h"
 #include "WorldManagers.h"
 
@@ -117,19 +118,7 @@ protected:
     CCharaAnimFile* loadAnimationFile(const std::string& file, const std::vector<std::string>& objects,
         const std::vector<u16>& animations)
     {
-        tools::PxdFile pxd;
-        for (const std::string& name : objects) {
-            tools::PxdObject object;
-            object.name = name;
-            for (u16 number : animations) {
-                tools::PxdAnimation a;
-                a.number = number;
-                a.keyframes = {{0, 0}, {20, 8}};
-                object.animations.push_back(a);
-            }
-            pxd.elements.push_back(object);
-        }
-        writeData(file, tools::writePxd(pxd));
+        writeData(file, animationObjects(objects, animations));
         auto* anim = new CCharaAnimFile(i32(g_graResTable->nextTextureId++), false);
         EXPECT_TRUE(g_resourceMgr->request(file.c_str(), anim));
         EXPECT_TRUE(stepUntil([&] { return anim->state == kResourceReady || anim->failed(); }));

@@ -1,0 +1,256 @@
+#include "ScriptApiRows.h"
+#include "UnregisteredFunctions.h"
+
+#include "world/support/ItemTables.h"
+
+#include "framework/Data/CPlayerDataBase.h"
+#include "framework/WorldInterface/CItemWheel.h"
+#include "script_api/ItemWheelFunctions.h"
+#include "world/Character/CCharacter.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace scriptapitest;
+
+namespace {
+
+// Rows, by number as tables keep them: 0 3001, 1 3002, 2 3003, 3 3008 (the
+// garbage bag; consumables), 4 3100, 5 3101 (key items). The player owns one 3001, two 3003, 3101 and
+// two bags.
+class ItemWheelFunctions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world = std::make_unique<ScriptApiHarness>();
+        addUnregisteredFunctions(itemWheelFunctions());
+        characters = std::make_unique<CCharacterMgr>();
+        g_charMgr = characters.get();
+        items = std::make_unique<CItemMgr>();
+        g_itemMgr = items.get();
+        tableBytes = worldtest::itemTable({worldtest::itemRow(3001, 0), worldtest::itemRow(3002, 0),
+                                           worldtest::itemRow(3003, 0), worldtest::itemRow(3008, 0),
+                                           worldtest::itemRow(3100, 1), worldtest::itemRow(3101, 1)});
+        table = std::make_unique<CPlayerDataBase>();
+        table->onLoaded(tableBytes.data(), u32(tableBytes.size()), "ItemDataBase.dat", nullptr);
+        table->loaded = 1;
+        items->itemTable = table.get();
+        items->initItems();
+        items->gain(3001, 1);
+        items->gain(3003, 2);
+        items->gain(3101, 1);
+        items->gain(3008, 2);
+        ASSERT_EQ(items->recordCount, 6);
+        ASSERT_EQ(items->getNum(3001), 1);
+        ASSERT_EQ(items->rowCount(2), 2);
+        player = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_PLAYER, 0);
+        characters->characters[VW_CHARACTER_TYPE_PLAYER][0] = player;
+        characters->mainPlayer = player;
+    }
+    void TearDown() override
+    {
+        g_scriptMgr->closeItemWheel();
+        items->itemTable = nullptr;
+        g_itemMgr = nullptr;
+        items.reset();
+        table.reset();
+        g_charMgr = nullptr;
+        characters.reset();
+        world.reset();
+    }
+
+    double number(const std::string& call)
+    {
+        const std::vector<Report>& reports = world->run("TestReport(" + call + ")");
+        if (reports.size() != 1 || reports.front().size() != 1) {
+            ADD_FAILURE() << call << " reported no single value";
+            return -999;
+        }
+        return reports.front().front().number;
+    }
+    // The script manager's own steps of the wheel, as each frame ends.
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            g_scriptMgr->updateUi();
+    }
+    CItemWheel* wheel() const { return g_scriptMgr->itemWheel.get(); }
+
+    std::unique_ptr<ScriptApiHarness> world;
+    std::unique_ptr<CCharacterMgr> characters;
+    std::unique_ptr<CItemMgr> items;
+    std::vector<std::uint8_t> tableBytes;
+    std::unique_ptr<CPlayerDataBase> table;
+    std::shared_ptr<CCharacter> player;
+};
+
+} // namespace
+
+TEST_F(ItemWheelFunctions, WithoutAWheelTheQueriesAnswerTheirDefaults)
+{
+    world->run("VwItemSelectUiChoice() VwItemSelectUiRightRoll() VwItemSelectUiLeftRoll() VwItemSelectUiClose()");
+    expectReport(world->run("TestReport(VwItemSelectUiIsOpen(), VwItemSelectUiIsIdle(), VwItemSelectUiIsFinished(), "
+                            "VwItemSelectUiGetItemId(), VwItemSelectUiGetItemIndex(), VwItemSelectUiGetAttribute())")
+                     .front(),
+                 {num(0), num(0), num(1), num(-1), num(-1), num(-1)});
+    EXPECT_EQ(items->equippedIndex, -1);
+
+    // The attribute still -1, and one nobody owns: nothing opens.
+    EXPECT_EQ(number("VwItemSelectUiOpen()"), 0);
+    world->run("VwItemSelectUiSetAttribute(2)");
+    EXPECT_EQ(items->wheelAttribute, 2);
+    EXPECT_EQ(number("VwItemSelectUiOpen()"), 0);
+    // No main player to carry it.
+    world->run("VwItemSelectUiSetAttribute(1)");
+    characters->mainPlayer.reset();
+    EXPECT_EQ(number("VwItemSelectUiOpen()"), 0);
+    EXPECT_EQ(wheel(), nullptr);
+    EXPECT_EQ(items->equippedIndex, -1);
+}
+
+TEST_F(ItemWheelFunctions, OpeningChoosesTheFirstOwnedOrKeepsTheEquippedConsumable)
+{
+    struct Case {
+        const char* name;
+        i32 attribute;
+        i32 equippedBefore;
+        i32 equippedCount; // the equipped row's count set first (-1 leaves it)
+        i32 selected;
+    };
+    for (const Case c : {
+             Case{"key items replace an equipped consumable", 1, 2, -1, 5},
+             Case{"the equipped consumable stays", 0, 2, -1, 2},
+             Case{"its last one used: the first owned", 0, 2, 0, 0},
+             Case{"nothing equipped", 0, -1, -1, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        g_scriptMgr->closeItemWheel();
+        items->setNumByIndex(2, 2);
+        if (c.equippedCount >= 0)
+            items->setNumByIndex(c.equippedBefore, c.equippedCount);
+        items->equippedIndex = c.equippedBefore;
+        items->wheelAttribute = c.attribute;
+        EXPECT_EQ(number("VwItemSelectUiOpen()"), 1);
+        ASSERT_NE(wheel(), nullptr);
+        EXPECT_EQ(wheel()->state, CItemWheel::kOpening);
+        EXPECT_EQ(wheel()->selection, c.selected);
+        EXPECT_EQ(items->equippedIndex, c.selected);
+        EXPECT_EQ(number("VwItemSelectUiGetItemIndex()"), c.selected);
+    }
+    EXPECT_EQ(number("VwItemSelectUiGetItemId()"), 3001);
+}
+
+TEST_F(ItemWheelFunctions, TurnsOnlyWhenIdleAndAChoiceEndsATurnAtOnce)
+{
+    items->wheelAttribute = 0;
+    items->equippedIndex = 2;
+    ASSERT_EQ(number("VwItemSelectUiOpen()"), 1);
+    world->run("VwItemSelectUiRightRoll()"); // still opening: ignored
+    EXPECT_EQ(wheel()->state, CItemWheel::kOpening);
+    frames(6);
+    EXPECT_EQ(number("VwItemSelectUiIsIdle()"), 1);
+
+    // A right turn goes to the owned item before 3003 in the table: 3001.
+    world->run("VwItemSelectUiRightRoll()");
+    EXPECT_EQ(wheel()->state, CItemWheel::kRollingRight);
+    world->run("VwItemSelectUiChoice()");
+    EXPECT_EQ(wheel()->state, CItemWheel::kClosing);
+    EXPECT_EQ(wheel()->selection, 0);
+    EXPECT_EQ(items->equippedIndex, 0);
+    EXPECT_EQ(number("VwItemSelectUiIsFinished()"), 0);
+    frames(6);
+    EXPECT_EQ(wheel(), nullptr);
+    EXPECT_EQ(number("VwItemSelectUiIsFinished()"), 1);
+
+    // A left turn from 3001 goes on to 3003 (3002 is not owned); a close
+    // keeps the equipped item.
+    ASSERT_EQ(number("VwItemSelectUiOpen()"), 1);
+    frames(6);
+    world->run("VwItemSelectUiLeftRoll()");
+    frames(6);
+    EXPECT_EQ(wheel()->state, CItemWheel::kIdle);
+    EXPECT_EQ(number("VwItemSelectUiGetItemIndex()"), 2);
+    world->run("VwItemSelectUiClose()");
+    EXPECT_EQ(wheel()->state, CItemWheel::kClosing);
+    EXPECT_EQ(items->equippedIndex, 0);
+}
+
+TEST_F(ItemWheelFunctions, ThrowsAndBagsTakeOneOfTheEquippedItem)
+{
+    auto thrower = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_PLAYER, 1);
+    thrower->setPosition(300, 200, 10);
+    thrower->scrollX = 7;
+    thrower->scrollY = 8;
+    thrower->scrollZ = 9;
+
+    items->equippedIndex = 0; // one 3001
+    const double id = number("VwItemAddItemCharacter()");
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(items->rowCount(0), 0);
+    std::shared_ptr<CCharacter> item = characters->get(VW_CHARACTER_TYPE_ITEM, i32(id));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->resourceId, 3001);
+    EXPECT_EQ(item->x, 480.0f);
+    EXPECT_EQ(item->y, 272.0f);
+    EXPECT_EQ(item->autoDirection, 0);
+    EXPECT_EQ(item->refuseVisible, 0);
+    // None left: nothing thrown.
+    EXPECT_EQ(number("VwItemAddItemCharacter()"), -1);
+    EXPECT_EQ(characters->characters[VW_CHARACTER_TYPE_ITEM].size(), 1u);
+    items->equippedIndex = -1;
+    EXPECT_EQ(number("VwItemAddItemCharacter()"), -1);
+
+    // A bag put down at the current object, drawn over the dark.
+    g_scriptMgr->pushCurrentObject(thrower);
+    items->equippedIndex = 3;
+    EXPECT_EQ(number("VwItemUseGarbageBag()"), 1);
+    EXPECT_EQ(items->rowCount(3), 1);
+    ASSERT_EQ(characters->characters[VW_CHARACTER_TYPE_ITEM].size(), 2u);
+    std::shared_ptr<CCharacter> bag = characters->characters[VW_CHARACTER_TYPE_ITEM].rbegin()->second;
+    EXPECT_EQ(bag->resourceId, 3008);
+    EXPECT_EQ(bag->x, 300.0f);
+    EXPECT_EQ(bag->y, 200.0f);
+    EXPECT_EQ(bag->z, 10.0f);
+    EXPECT_EQ(bag->scrollX, 7.0f);
+    EXPECT_EQ(bag->scrollY, 8.0f);
+    EXPECT_EQ(bag->scrollZ, 9.0f);
+    EXPECT_EQ(bag->zOffset, 100.0f);
+    EXPECT_EQ(bag->refuseVisible, 1);
+
+    // Only the bags are marked for removal.
+    world->run("VwItemDeleteGarbageBag()");
+    EXPECT_EQ(bag->deleteCountdown, 1);
+    EXPECT_EQ(item->deleteCountdown, -1);
+}
+
+TEST_F(ItemWheelFunctions, PickUpAndBootFlagsOfItemCharacters)
+{
+    auto item = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_ITEM, 6);
+    characters->characters[VW_CHARACTER_TYPE_ITEM][6] = item;
+    g_scriptMgr->pushCurrentObject(player);
+
+    world->run("VwItemSetPickUpFlag(6, 0.25)");
+    EXPECT_EQ(item->pickUp, 1);
+    world->run("VwItemSetPickUpFlag(6, 1e-50)"); // no longer above 0 in single precision
+    EXPECT_EQ(item->pickUp, 0);
+    world->run("VwItemSetPickUpFlag(-1, 1) VwItemSetPickUpFlag(99, 1)");
+    EXPECT_EQ(player->pickUp, 1);
+
+    item->booted = 1;
+    player->booting = 1;
+    EXPECT_EQ(number("VwItemIsBoot(6)"), 1);
+    EXPECT_EQ(player->booting, 1);
+    world->run("VwItemEnd(6)");
+    EXPECT_EQ(item->booted, 0);
+    EXPECT_EQ(number("VwItemIsBoot(6)"), 0);
+    EXPECT_EQ(player->booting, 0);
+    player->booting = 1;
+    EXPECT_EQ(number("VwItemIsBoot(99)"), 0);
+    EXPECT_EQ(player->booting, 0);
+    // -1 answers for the current object.
+    player->booted = 1;
+    EXPECT_EQ(number("VwItemIsBoot(-1)"), 1);
+}
