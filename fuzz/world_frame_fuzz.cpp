@@ -1,8 +1,9 @@
 // A small world made from the input (kinds, numbers, states, removal flags, a
 // demo or an occupation, item gains and stamina amounts, the item wheel's
 // state, motion tasks with any durations, curves, fade bases and colours,
-// sight, heartbeat and reaction fields)
-// whose scripts remove, put, renumber and stop characters, run for a few play
+// sight, heartbeat and reaction fields, event triggers of any type, state and
+// region, icon kinds, straps, lifting and the main player's light) whose
+// scripts remove, put, renumber and stop characters, run for a few play
 // frames and taken down again.
 #include "FuzzSeed.h"
 
@@ -62,6 +63,26 @@ const f32 kValues[] = {0.0f, 1.0f, 0.5f, 30.0f, -3.0f, 600.0f, 1e30f, std::numer
     1.2f, 2.0f, -1.0f};
 
 f32 value(u32 k) { return kValues[k % (sizeof kValues / sizeof kValues[0])]; }
+
+// A trigger of the character from its four bytes: any type and state, a
+// region of up to five points, a check point, a condition flag of any number.
+void addTrigger(const std::shared_ptr<CCharacter>& c, const uint8_t* b, i32 amount)
+{
+    auto e = g_eventMgr->findEvent(g_eventMgr->putEvent());
+    e->type = i32(b[0] % 7) - 1;
+    e->state = b[2] % 6;
+    e->voluntary = b[3] & 1;
+    e->repeat = (b[3] >> 1) & 1;
+    e->flagOrItem = b[1] % 2 ? 3001 + b[1] % 5 : b[1];
+    e->conditionFlags[b[0] % 3] = amount;
+    e->setTargetCharacter(c);
+    e->checkPosition = {f32(b[1]) * 4.0f, f32(b[2]) * 4.0f, 0.0f};
+    e->radius = f32(b[3]) - 64.0f;
+    for (u8 i = 0; i < b[3] % 6; ++i)
+        e->region.push_back({f32(b[i % 4]) * 3.0f - f32(i * 40), f32(b[(i + 1) % 4]) * 3.0f, 0.0f});
+    if (b[0] & 0x80)
+        g_eventMgr->erase(e->id);
+}
 
 // One motion task chosen and filled by two bytes, and an animation and facing from them.
 void addMotion(const std::shared_ptr<CCharacter>& c, u8 kind, u8 v)
@@ -279,6 +300,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Byte 0: a running demo, an occupation by the first character.
     const u8 mode = data[0];
     g_scriptMgr->demoState = (mode & 1) ? CScriptMgr::kDemoRunning : CScriptMgr::kDemoIdle;
+    // The interaction icon's fixed kind comes from scripts as any number.
+    g_charMgr->checkIconFixType = (mode & 0x40) ? i32(mode) - 200 : -1;
+    std::weak_ptr<CCharacter> previous;
     // Then four bytes per character: kind (8 names none), number, state, flags.
     for (size_t at = 1; at + 4 <= size; at += 4) {
         const CharacterType type = CharacterType(data[at] % 9);
@@ -324,8 +348,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         c->y = f32(i32(data[at + 2]) * 4);
         addMotion(c, flags >> 4, data[at + 1] ^ data[at + 2]);
         addSenses(c, data[at + 1], data[at + 2], flags);
+        addTrigger(c, data + at, amount);
+        // A strap to the character made before, or a loose one.
+        if (flags & 0x40)
+            c->setStrap(previous.lock());
+        c->strapReset = flags >> 7;
+        c->hitRadius = f32(data[at + 1] % 24);
+        c->checkIconTarget = data[at + 2] % 3;
+        c->pushDirection = data[at + 1] % 10;
+        if (auto player = g_charMgr->getMainPlayer().lock(); player && (flags & 0x20)) {
+            player->setLifted(type, id);
+            player->setLiftType(data[at + 1] % 5);
+            c->enableLift = flags & 1;
+        }
+        previous = c;
         if (at == 1) {
             g_charMgr->setMainPlayer(id, c);
+            c->ghostLight = std::make_unique<CGhostLight>(CGhostLight::kAimed);
+            c->ghostLight->angle = f32(amount) / 1000.0f;
+            c->ghostLight->active = flags & 1;
+            c->ghostLight->batteryState = data[at + 1] % 3;
             if (mode & 2) {
                 g_scriptMgr->setOccupied(true);
                 g_scriptMgr->setOccupation(c);
@@ -347,6 +389,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g_charMgr->updateAll();
         g_charMgr->updateHeartbeat();
         g_charMgr->update();
+        g_eventMgr->update();
+        if (auto player = g_charMgr->getMainPlayer().lock()) {
+            g_eventMgr->checkVoluntary(player);
+            g_eventMgr->findCalledVoluntary();
+        }
+        for (i32 type = 0; type < CCharacterMgr::kTypeCount; ++type)
+            g_charMgr->drawType(CharacterType(type));
+        g_charMgr->drawInteractionIcon();
         g_charMgr->updateConditionTimers();
         g_charMgr->countDownConditionTimers();
         askLightsAndContacts(u32(mode) * 0x01000193u + u32(frame));
@@ -360,6 +410,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (g_charMgr->stamina > g_charMgr->staminaMax)
         __builtin_trap();
+    if (auto player = g_charMgr->getMainPlayer().lock())
+        player->planRoute();
     if (mode & 4)
         g_charMgr->removeAll();
 

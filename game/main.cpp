@@ -13,6 +13,7 @@
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 
@@ -46,7 +47,7 @@ int main()
     h.deleteScriptHost = &deleteGlobal<CScriptHost, &g_scriptHost>;
     h.deleteScreenView = &deleteGlobal<CScreenView, &g_screenView>;
     h.deleteItemMgr = &deleteGlobal<CItemMgr, &g_itemMgr>;
-    // PENDING(event map): h.deleteEventMap = &deleteGlobal<CEventMap, &g_eventMgr>;
+    h.deleteEventMap = &deleteGlobal<CEventMgr, &g_eventMgr>;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.
     auto* instance = reinterpret_cast<win32::HINSTANCE>(static_cast<std::uintptr_t>(0x400000));

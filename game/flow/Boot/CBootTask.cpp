@@ -34,6 +34,7 @@
 #include "framework/Sound/SoundPreload.h"
 #include "framework/Text/CMessageWindowMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Map/CMapMgr.h"
@@ -112,7 +113,7 @@ void CBootTask::createManagers()
     g_charMgr->handPeriodFrames = g_charMgr->magatamaPeriodFrames = g_charMgr->emblemPeriodFrames = 0;
     g_charMgr->handRemainder = 0.0f;
     g_itemMgr = new CItemMgr();
-    // PENDING(event map): g_eventMgr = new CEventMap();
+    g_eventMgr = new CEventMgr();
     g_mapHolder = new CMapHolder();
     g_mapMgr = new CMapMgr();
     g_mapMgr->initParams();

@@ -57,6 +57,24 @@ public:
     std::shared_ptr<CCharacter> getReactionTarget() const { return reactionTarget; }
     void setReactionTarget(std::shared_ptr<CCharacter> target) { reactionTarget = std::move(target); }
     std::shared_ptr<CCharacter> getLifted() const { return lifted; }
+    // Carries the manager's character of that kind and id; none: carries nothing.
+    void setLifted(CharacterType liftedType, i32 liftedId);
+    // How it carries (push, hold, hold by the hand, pull): the poses and the
+    // light switched off for all but the hand.
+    void setLiftType(i32 t);
+    // Active or an item, and `other` within the check radius (its facing plays no part).
+    bool isInCheckRange(const std::shared_ptr<CCharacter>& other) const;
+    // The reaction pattern of this character's record for its reaction target.
+    i32 getReactionItemPattern() const;
+    void overwriteMoveAboutPoint(i32 i, f32 px, f32 py, f32 pz);
+    // The route along the main player's trail from its first point in clear line.
+    void planRoute();
+
+    // The strap to the target (none: a loose strap), made on first use.
+    void setStrap(const std::shared_ptr<CCharacter>& target);
+    // The strap's frame and draw, from the character's own draw once it is
+    // known to show; a strap that asks to go is deleted.
+    void drawStrap();
 
     // Starts the coroutine that the kind, state and number call for, or drops
     // the current one; effects keep whatever they have.
@@ -238,6 +256,8 @@ private:
     void placeCarried();
     void putDownCarried();
     void updateRelease();
+    // The carrier after letting go: standing, its light and booting restored.
+    void restoreAfterLift();
 
     // Gives up the current coroutine: the host is told to finish it, so it
     // leaves the host's list instead of staying there unfinished.

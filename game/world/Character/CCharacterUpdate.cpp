@@ -144,14 +144,6 @@ void CCharacter::placeInstance()
 
 void CCharacter::updateLight() { ghostLight->update(); }
 
-// The carried character's placement, put-down and release come with lifting.
-
-void CCharacter::placeCarried() {}
-
-void CCharacter::putDownCarried() {}
-
-void CCharacter::updateRelease() {}
-
 void CCharacter::draw()
 {
     if (PixieInstance* p = pixie.get()) {
@@ -162,7 +154,7 @@ void CCharacter::draw()
             p->draw(-1);
         }
     }
-    // The strap is stepped and drawn here once straps exist.
+    drawStrap();
 }
 
 void CCharacter::drawVicinityMask()

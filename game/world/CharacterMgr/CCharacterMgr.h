@@ -16,6 +16,7 @@
 #include "world/Contact/ContactTypes.h"
 #include "world/Light/CGhostLight.h"
 #include "world/Map/HitResult.h"
+#include "world/Support/WalkByKey.h"
 
 #include <array>
 #include <list>
@@ -215,6 +216,10 @@ private:
     // A character of the type, other than the owner and its number, strictly
     // inside either triangle of the owner's quad region.
     bool quadHolds(CharacterType type, const PixieRegionNode& quad, const CharacterRef& owner) const;
+    // The interaction pass for one marked object: the state it raises and
+    // the icon mode it chooses when the player can interact with it.
+    void offerInteraction(const CharacterRef& c, const CharacterRef& player, bool facingMode);
+    void chooseIconMode(const CharacterRef& c, const CharacterRef& player, bool facingMode);
     // Visits the type's characters by ascending id, each held while it is
     // visited; characters made during the walk join it when their id sorts
     // after the current one.
@@ -245,16 +250,8 @@ extern CCharacterMgr* g_charMgr;
 template <class Fn>
 void CCharacterMgr::walk(i32 type, Fn&& fn)
 {
-    CharacterMap& map = characters[size_t(type)];
-    bool first = true;
-    i32 last = 0;
-    for (;;) {
-        auto it = first ? map.begin() : map.upper_bound(last);
-        if (it == map.end())
-            return;
-        first = false;
-        last = it->first;
-        const CharacterRef character = it->second;
+    walkByKey(characters[size_t(type)], [&](const CharacterRef& character) {
         fn(character);
-    }
+        return true;
+    });
 }

@@ -37,7 +37,7 @@ void CCharacterMgr::drawInteractionIcon()
 {
     if (!interactionIcon || isPlayerLifting() || checkIconUse != 1)
         return;
-    drawAt(interactionIcon->instance.get(), drawLayer);
+    drawAt(interactionIcon->pixie.get(), drawLayer);
 }
 
 void CCharacterMgr::drawPulses()

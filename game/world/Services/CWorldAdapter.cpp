@@ -3,6 +3,7 @@
 #include "framework/WorldInterface/CItemWheel.h"
 #include "framework/WorldInterface/WorldServices.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
@@ -53,6 +54,20 @@ void CWorldAdapter::detach(CItemMgr* mgr)
         return;
     m_itemMgr = nullptr;
     g_worldServices.itemMgr = nullptr;
+}
+
+void CWorldAdapter::attach(CEventMgr* mgr)
+{
+    m_eventMgr = mgr;
+    g_worldServices.eventMgr = this;
+}
+
+void CWorldAdapter::detach(CEventMgr* mgr)
+{
+    if (m_eventMgr != mgr)
+        return;
+    m_eventMgr = nullptr;
+    g_worldServices.eventMgr = nullptr;
 }
 
 std::weak_ptr<CCharacter> CWorldAdapter::getMainPlayer()
@@ -120,4 +135,16 @@ i32 CWorldAdapter::nextOwnedIndex(const CItemWheel& wheel)
 i32 CWorldAdapter::previousOwnedIndex(const CItemWheel& wheel)
 {
     return m_itemMgr ? m_itemMgr->previousOwnedIndex(wheel) : wheel.selection;
+}
+
+i32 CWorldAdapter::eventId(const CEventDecision& event) { return event.id; }
+i32 CWorldAdapter::eventState(const CEventDecision& event) { return event.state; }
+void CWorldAdapter::setEventState(CEventDecision& event, i32 state) { event.state = state; }
+u8 CWorldAdapter::eventRepeat(const CEventDecision& event) { return event.repeat; }
+void CWorldAdapter::setEventRepeat(CEventDecision& event, u8 repeat) { event.repeat = repeat; }
+
+void CWorldAdapter::eraseEvent(i32 id)
+{
+    if (m_eventMgr)
+        m_eventMgr->erase(id);
 }

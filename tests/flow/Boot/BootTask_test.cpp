@@ -80,7 +80,7 @@ TEST_F(BootTask, WithASaveItGoesStraightToTheLogosThenLoadsRunsTheScriptAndEnds)
     EXPECT_FALSE(g_gameSoundMgr->preloadedSound(1000));
     EXPECT_EQ(g_gameSoundMgr->preloadedCount(), 2u);
     // The managers exist in the boot's order.
-    EXPECT_TRUE(g_scriptHost && g_gameData && g_screenView && g_graResTable && g_charMgr && g_itemMgr && g_mapHolder &&
+    EXPECT_TRUE(g_scriptHost && g_gameData && g_screenView && g_graResTable && g_charMgr && g_itemMgr && g_eventMgr && g_mapHolder &&
                 g_mapMgr && g_scriptMgr && g_menuMgr && g_routeSearch);
 }
 

@@ -13,6 +13,7 @@
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "framework/Sound/SoundPreload.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Map/CMapMgr.h"
@@ -58,6 +59,7 @@ protected:
         deleteMenuMgr();
         destroy(g_charMgr);
         destroy(g_itemMgr);
+        destroy(g_eventMgr);
         destroy(g_routeSearch);
         destroy(g_mapMgr);
         if (g_gameSoundMgr) {

@@ -40,4 +40,24 @@ inline std::shared_ptr<CMap> loadResidentArea(
     return map;
 }
 
+// Four blocks of which block (0, 0) has an image and the one wall; the
+// first of the walls' line tests to pass through it hits.
+inline tools::AreaDescription oneWallArea(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+    std::int32_t layer = 1)
+{
+    tools::AreaDescription a;
+    a.width = 2;
+    a.height = 2;
+    a.blocks.resize(4);
+    a.blocks[0].image.file = tools::solidBlockImage(0xFF102030u, 4, 4);
+    tools::AreaWall w;
+    w.layer = layer;
+    w.x1 = x1;
+    w.y1 = y1;
+    w.x2 = x2;
+    w.y2 = y2;
+    a.blocks[0].walls = {w};
+    return a;
+}
+
 } // namespace worldtest

@@ -4,6 +4,7 @@
 
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMapHolder.h"
 #include "world/Map/CMapMgr.h"
@@ -14,13 +15,14 @@ inline void makeWorldManagers()
 {
     g_charMgr = new CCharacterMgr();
     g_itemMgr = new CItemMgr();
+    g_eventMgr = new CEventMgr();
     g_mapHolder = new CMapHolder();
     g_mapMgr = new CMapMgr();
     g_mapMgr->initParams();
     g_scriptMgr = new CScriptMgr();
 }
 
-// The item manager and the map manager outlive the rest, as in the game;
+// The item, event and map managers outlive the rest, as in the game;
 // deleteLateManagers takes them.
 inline void deleteWorldManagers()
 {
@@ -36,6 +38,8 @@ inline void deleteLateManagers()
 {
     delete g_itemMgr;
     g_itemMgr = nullptr;
+    delete g_eventMgr;
+    g_eventMgr = nullptr;
     delete g_mapMgr;
     g_mapMgr = nullptr;
 }
