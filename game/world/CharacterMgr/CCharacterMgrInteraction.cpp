@@ -20,7 +20,6 @@ constexpr f32 kRadians = std::numbers::pi_v<f32> / 180.0f;
 constexpr f32 kConeReach = 280.0f;
 constexpr f32 kConeCos = 0.6f;
 constexpr f32 kSideCone = 45.0f;
-constexpr f32 kReach = 60.0f;
 constexpr f32 kScreenLeft = -100.0f, kScreenRight = 960.0f;
 constexpr f32 kScreenTop = -100.0f, kScreenBottom = 544.0f;
 constexpr f32 kEventCos = 0.707f;
@@ -40,7 +39,6 @@ bool isExempt(const CCharacter& c)
 // Characters besides items and item icons that count as lit within reach.
 bool isReachNumber(i32 n) { return n == 4000 || n == 4001 || (n >= 40010 && n <= 40100) || (n >= 42180 && n <= 42200) || n == 43130; }
 
-bool withinReach(const CCharacter& c, f32 px, f32 py) { return std::hypot(px - c.x, py - c.y) < kReach; }
 
 // The cone from the apex r ahead of the player along the light at phi.
 bool coneHits(const CCharacter& c, f32 px, f32 py, f32 phi)
@@ -201,7 +199,7 @@ void CCharacterMgr::updateInteractionTarget()
                     cone = coneHits(*c, px, py, phi - kSideCone) || coneHits(*c, px, py, phi + kSideCone);
                 bool reach = false;
                 if (kind != VW_CHARACTER_TYPE_GIMMICK || isReachNumber(c->resourceId))
-                    reach = withinReach(*c, px, py);
+                    reach = isNearPoint(c, px, py);
                 if ((cone || reach) && map && map->isHitSightLine(c->x, c->y, px, py))
                     cone = reach = false;
                 if (cone || reach) {
