@@ -60,6 +60,13 @@ CCharacterMgr::CCharacterMgr()
 
 CCharacterMgr::~CCharacterMgr()
 {
+    // A carried character is held by its carrier; a character that carries
+    // itself (or a pair carrying each other) would otherwise outlive the
+    // registry with its script.
+    for (CharacterMap& map : characters)
+        for (auto& entry : map)
+            if (entry.second)
+                entry.second->lifted.reset();
     for (CharacterMap& map : characters)
         map.clear();
     interactionIcon.reset();
