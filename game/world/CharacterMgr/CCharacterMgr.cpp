@@ -60,13 +60,13 @@ CCharacterMgr::CCharacterMgr()
 
 CCharacterMgr::~CCharacterMgr()
 {
-    // A carried character is held by its carrier; a character that carries
-    // itself (or a pair carrying each other) would otherwise outlive the
-    // registry with its script.
+    // A carried character and a reaction target are held by the character
+    // that names them; a character holding itself (or a pair holding each
+    // other) would otherwise outlive the registry with its script.
     for (CharacterMap& map : characters)
         for (auto& entry : map)
             if (entry.second)
-                entry.second->lifted.reset();
+                dropHeldCharacters(*entry.second);
     for (CharacterMap& map : characters)
         map.clear();
     interactionIcon.reset();
@@ -137,6 +137,13 @@ void CCharacterMgr::stopForRemoval(const CharacterRef& character)
     character->stopScript();
     if (g_scriptMgr)
         g_scriptMgr->popCurrentObject();
+    dropHeldCharacters(*character);
+}
+
+void CCharacterMgr::dropHeldCharacters(CCharacter& character)
+{
+    character.lifted.reset();
+    character.reactionTarget.reset();
 }
 
 void CCharacterMgr::remove(CharacterType type, i32 id)

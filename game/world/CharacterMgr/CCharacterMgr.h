@@ -227,8 +227,12 @@ private:
     void walk(i32 type, Fn&& fn);
     template <class Fn>
     i32 searchFirst(CharacterType type, const RoutePoint& point, f32 radius, Fn&& match) const;
-    // Stops the character's script with it as the script's current object.
+    // Stops the character's script with it as the script's current object,
+    // then lets go of the characters it holds.
     void stopForRemoval(const CharacterRef& character);
+    // Drops the carried character and the reaction target, which would keep
+    // a pair holding each other alive past their removal.
+    static void dropHeldCharacters(CCharacter& character);
     // Resumes one character's script once and starts the next when it ended.
     void runCharacterScript(const CharacterRef& character);
     // The heartbeat's rings and the marks of enemies their fronts pass.

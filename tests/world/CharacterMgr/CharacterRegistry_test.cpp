@@ -123,6 +123,29 @@ end
     EXPECT_EQ(marks().back(), (ScriptMark{VW_CHARACTER_TYPE_GIMMICK, 0, 5, 1}));
 }
 
+TEST_F(CharacterRegistry, RemovedCharactersHoldingEachOtherAreFreed)
+{
+    // A carrier and the enemy it carries reacting to it: each holds the other.
+    for (const bool all : {false, true}) {
+        auto carrier = put(VW_CHARACTER_TYPE_PLAYER, 2000);
+        auto carried = put(VW_CHARACTER_TYPE_ENEMY, 3);
+        carrier->lifted = carried;
+        carried->setReactionTarget(carrier);
+        const std::weak_ptr<CCharacter> carrierLeft = carrier, carriedLeft = carried;
+        const i32 carrierId = carrier->id, carriedId = carried->id;
+        carrier.reset();
+        carried.reset();
+        if (all) {
+            g_charMgr->removeAll();
+        } else {
+            g_charMgr->remove(VW_CHARACTER_TYPE_PLAYER, carrierId);
+            g_charMgr->remove(VW_CHARACTER_TYPE_ENEMY, carriedId);
+        }
+        EXPECT_TRUE(carrierLeft.expired()) << all;
+        EXPECT_TRUE(carriedLeft.expired()) << all;
+    }
+}
+
 TEST_F(CharacterRegistry, RemovalRunsTheLastCodeWithTheCharacterCurrentAndRestoresTheStack)
 {
     installScripts({{"enemy_8", R"(
