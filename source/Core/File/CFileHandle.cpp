@@ -46,7 +46,11 @@ void CFileHandle::release()
     switch (state.load()) {
     case FileHandleState_Closing: break;
     case FileHandleState_Free:
-    case FileHandleState_Resident: recyclePending.store(1); break;
+    case FileHandleState_Resident:
+        recyclePending.store(1);
+        if (g_fileMgr)
+            g_fileMgr->noteReleased();
+        break;
     case FileHandleState_OpenPending:
     case FileHandleState_Open:
         // The close request carries this reference; its completion drops it.

@@ -149,7 +149,9 @@ void FileMgr::poll(bool noRecycle)
 {
     process(true);
     refreshEvent();
-    if (noRecycle)
+    // A handle released after the exchange counts again and is found by the
+    // next poll at the latest.
+    if (noRecycle || releasedHandles.exchange(0) == 0)
         return;
     for (u32 i = 0; i < handleCount; ++i) {
         CFileHandle& h = handles[i];

@@ -48,6 +48,9 @@ public:
     // Executes ring 1 on this thread, refreshes the event and, unless
     // `noRecycle`, resets the handles whose last reference went.
     void poll(bool noRecycle);
+    // A handle's last reference went while it was resident: the next poll
+    // scans for it. Polls skip the scan while none went.
+    void noteReleased() { releasedHandles.fetch_add(1); }
     void requestClose(CFileHandle* handle);
     void cancelRequests(CFileHandle* handle);
     void cancelCallback(CFileHandle* handle, FileCallback callback);
@@ -101,6 +104,7 @@ public:
     std::vector<std::string> archiveNames;
     std::atomic<u32> ringMask{0};
     std::atomic<u32> inProgress{0};
+    std::atomic<u32> releasedHandles{0};
     CMemPack* packs[kPackSlots] = {};
     i32 archiveSetId = -1;
     CMutex ringIndexLock{"LW_NO_NAME"};

@@ -1,11 +1,10 @@
 // The platform's globals that are built before main, in the order of
-// Core/Init/InitOrder.h. The allocator refers to this file (through its lock),
-// so every program that allocates keeps it, and this file refers to the
-// activation-queue globals, so they come along.
+// Core/Init/InitOrder.h. A program keeps this file when it uses one of its
+// globals, and this file refers to the activation-queue globals, so they come
+// along.
 
 #include "Core/App/PlatformGlobals.h"
 #include "Core/Init/InitOrder.h"
-#include "Core/Memory/juniper/MemoryLock.h"
 #include "Core/Random/CRandom.h"
 #include "Core/Timer/VirtualVBlank.h"
 #include "Host/win32/Time.h"
@@ -25,8 +24,7 @@ struct PerfFrequencyInit {
 
 // 1.
 VW_INIT_ORDER(VW_INIT_PERF_FREQUENCY) static PerfFrequencyInit s_perfFrequencyInit;
-// 2.
-std::mutex g_memoryLock;
+// 2. (the allocator takes no lock, so nothing of it is built here.)
 // 3. the log file name: a constant of the log (jnLog.cpp).
 // 4. to 7. graphics tables, Pixie tables, pad state, sound records: built in
 //    their own files with the priorities InitOrder.h reserves for them.

@@ -1,6 +1,5 @@
 #include "Core/Memory/juniper/jnMemory.h"
 
-#include "Core/Memory/juniper/MemoryLock.h"
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "Host/win32/Memory.h"
 
@@ -59,7 +58,9 @@ void* alloc(u32 size, u32 align)
     if (total > UINT32_MAX)
         return nullptr;
 
-    std::lock_guard<std::mutex> lock(g_memoryLock);
+    // No lock: malloc and the page allocator are thread-safe, and a block's
+    // header belongs to the block alone, written before its pointer is handed
+    // out and read by the one free that ends it.
     u8 fromPages = 0;
     void* raw = heapFailureInjected() ? nullptr : std::malloc(static_cast<size_t>(total));
     if (!raw) {
@@ -84,7 +85,6 @@ void free(void* p)
 {
     if (!p)
         return;
-    std::lock_guard<std::mutex> lock(g_memoryLock);
     BlockHeader h = readHeader(p);
     if (h.fromPages)
         win32::VirtualFree(h.raw, 0, win32::MEM_RELEASE);
