@@ -43,7 +43,7 @@ void loadTables(ScriptApiWorld& world)
     d.reactionNearRange = 40.0f;
     d.reactionAngle = 0.0f;
     d.reactionViewRange = 250.0f;
-    loadCharacterTables(world, {a, b, c}, {d});
+    ASSERT_TRUE(loadCharacterTables(world, {a, b, c}, {d}));
 }
 
 TEST(CharacterDatabaseFunctions, TheDatabaseParamAppendsTheReactionItemsOnEveryCallAndCopiesTheSight)

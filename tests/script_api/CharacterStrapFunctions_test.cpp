@@ -120,7 +120,7 @@ TEST(CharacterStrapFunctions, TheReactionTargetGivesItsIdNumberPatternAndTheReco
     row.reactionFrames = 45;
     row.otherPattern = 8;
     row.otherFrames = 20;
-    loadCharacterTables(world, {row});
+    ASSERT_TRUE(loadCharacterTables(world, {row}));
     auto item = world.put(VW_CHARACTER_TYPE_ITEM, 3004, CHARACTER_STATE_NONE);
     item->itemNo = 3001;
     auto enemy = world.put(VW_CHARACTER_TYPE_ENEMY, 100, CHARACTER_STATE_NONE);

@@ -10,8 +10,6 @@
 #include "framework/Data/TableStrides.h"
 #include "writers/CharacterTableRows.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
 
 namespace scriptapitest {
@@ -26,7 +24,8 @@ std::vector<tools::TableRecord> tableRecords(const std::vector<Row>& rows)
 }
 
 // Writes and loads the tables that have rows; the others stay unloaded.
-inline void loadCharacterTables(ScriptApiHarness& world, const std::vector<tools::CharacterRow>& characters,
+// False when one never came to load.
+inline bool loadCharacterTables(ScriptApiHarness& world, const std::vector<tools::CharacterRow>& characters,
     const std::vector<tools::DiscoverRow>& discovers = {}, const std::vector<tools::HoldRow>& holds = {})
 {
     if (!characters.empty()) {
@@ -42,10 +41,10 @@ inline void loadCharacterTables(ScriptApiHarness& world, const std::vector<tools
         g_charMgr->loadHoldDB();
     }
     const auto ready = [](const CDataBaseTable* t, bool wanted) { return !wanted || (t && t->loaded); };
-    ASSERT_TRUE(world.framesUntil([&] {
+    return world.framesUntil([&] {
         return ready(g_charMgr->characterDB, !characters.empty()) && ready(g_charMgr->discoverDB, !discovers.empty()) &&
                ready(g_charMgr->holdDB, !holds.empty());
-    }));
+    });
 }
 
 } // namespace scriptapitest

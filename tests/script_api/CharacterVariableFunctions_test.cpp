@@ -66,7 +66,7 @@ TEST(CharacterVariableFunctions, TheMainPlayerCarriesWhatTheManagerHoldsAndPaysI
     tools::HoldRow hold;
     hold.number = 500;
     hold.staminaCost = 35;
-    loadCharacterTables(world, {}, {}, {hold});
+    ASSERT_TRUE(loadCharacterTables(world, {}, {}, {hold}));
     auto player = world.putMainPlayer();
     auto crate = world.put(VW_CHARACTER_TYPE_GIMMICK, 500, CHARACTER_STATE_NONE);
     auto barrel = world.put(VW_CHARACTER_TYPE_GIMMICK, 501, CHARACTER_STATE_NONE);
