@@ -360,6 +360,9 @@ TEST_F(PlacementTest, DemosLinkTheActorsOfTheirRecordsAndLetGoWhenTheyAreTakenAw
     EXPECT_EQ(demo->position.x, 50.0f);
     EXPECT_EQ(demo->targetKey, 0);
     EXPECT_EQ(map->objectRecords[0].requiredFlag(0), 20198u);
+    const auto trigger = demo->getEvent().lock();
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->conditionFlags[0], 20198) << "the trigger waits on the rewritten flag";
 
     near();
     const auto actor = demo->getCharacterId(0);
