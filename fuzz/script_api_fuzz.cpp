@@ -1,9 +1,11 @@
 // Every script API function with arguments scripts could pass: nil,
 // booleans, odd strings, fractions, numbers past 32 bits, NaN and infinities,
 // and now and then a whole play frame in between, in a world of players,
-// enemies, items, gimmicks and a loaded area; each input starts on a
-// character of its choosing. A function must never raise a Lua error or read
+// enemies, items, gimmicks and a loaded area, with character tables whose
+// fields the input may choose; each input starts on a character of its
+// choosing. A function must never raise a Lua error or read
 // outside what it was given.
+#include "FuzzCharacterTables.h"
 #include "FuzzSeed.h"
 
 #include "script_api/ScriptApiHarness.h" // tests/script_api
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,12 +108,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     if (!vwfuzz::seeding())
         return 0;
-    // The current object, then: function, argument count, then (kind, extra)
-    // per argument; 0xFF first: a frame.
-    vwfuzz::writeSeed("numbers", {1, 0, 2, 18, 131, 18, 132, 1, 1, 9, 0, 6, 3, 18, 133, 18, 139, 18, 130});
-    vwfuzz::writeSeed("odd", {7, 2, 3, 13, 0, 14, 0, 15, 0, 0xFF, 5, 4, 1, 0, 5, 0, 6, 7, 16, 0});
+    // The current object; odd: character tables from the bytes that follow;
+    // then: function, argument count, then (kind, extra) per argument; 0xFF
+    // first: a frame.
+    vwfuzz::writeSeed("numbers", {1, 0, 0, 2, 18, 131, 18, 132, 1, 1, 9, 0, 6, 3, 18, 133, 18, 139, 18, 130});
+    vwfuzz::writeSeed("odd", {7, 0, 2, 3, 13, 0, 14, 0, 15, 0, 0xFF, 5, 4, 1, 0, 5, 0, 6, 7, 16, 0});
+    vwfuzz::writeSeed("tables", [] {
+        std::vector<u8> all = {2, 1};
+        for (int i = 0; i < 400; ++i)
+            all.push_back(u8(i * 7 % 23));
+        for (u8 f = 0; f < 250; ++f)
+            all.insert(all.end(), {f, 3, 18, u8(128 + f % 9), 18, 129, 7, 0});
+        all.push_back(0xFF);
+        return all;
+    }());
     vwfuzz::writeSeed("all", [] {
-        std::vector<u8> all = {2};
+        std::vector<u8> all = {2, 0};
         for (u8 f = 0; f < 200; ++f)
             all.insert(all.end(), {f, 4, u8(f % 20), f, u8(f / 3 % 20), 7, 9, 0, 17, 200});
         return all;
@@ -131,6 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto next = [&]() -> u8 { return at < size ? data[at++] : 0; };
     const u8 current = next() % (w.characters.size() + 1);
     g_scriptMgr->resetCurrentObject(current < w.characters.size() ? w.characters[current] : nullptr);
+    std::optional<vwfuzz::CharacterTables> tables;
+    if (next() & 1) {
+        std::vector<std::uint32_t> numbers;
+        for (const auto& c : w.characters)
+            numbers.push_back(std::uint32_t(c->resourceId));
+        tables.emplace(numbers, next);
+    }
     while (at < size) {
         const u8 pick = next();
         if (pick == 0xFF) {

@@ -1,12 +1,18 @@
 #include "script_api/CScriptApiCharacter.h"
 
+#include "script_api/CharacterDatabaseFunctions.h"
 #include "script_api/CharacterIdentityFunctions.h"
 #include "script_api/CharacterLoadingFunctions.h"
 #include "script_api/CharacterScreenLoopFunctions.h"
+#include "script_api/CharacterStrapFunctions.h"
+#include "script_api/CharacterVariableFunctions.h"
 
 void CScriptApiCharacter::registerFunctions()
 {
     appendScriptFunctions(characterIdentityFunctions());
     appendScriptFunctions(characterLoadingFunctions());
     appendScriptFunctions(characterScreenLoopFunctions());
+    appendScriptFunctions(characterDatabaseFunctions());
+    appendScriptFunctions(characterVariableFunctions());
+    appendScriptFunctions(characterStrapFunctions());
 }

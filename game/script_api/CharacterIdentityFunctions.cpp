@@ -58,12 +58,8 @@ int VwCharacterGetCurrentId(lua_State* L) noexcept
 int VwCharacterGetLiftedCurrentId(lua_State* L) noexcept
 {
     lua_settop(L, 0);
-    const std::shared_ptr<CCharacter> player = lockMainPlayer();
-    const std::shared_ptr<CCharacter> carried = player ? player->getLifted() : nullptr;
-    // The carrier's reference can outlive the carried character's removal;
-    // one the manager no longer holds is carried by nobody.
-    const bool registered = carried && findCharacter(carried->type, carried->id) == carried;
-    pushNumber(L, registered ? carried->id : -1);
+    const std::shared_ptr<CCharacter> carried = carriedCharacter(lockMainPlayer());
+    pushNumber(L, carried ? carried->id : -1);
     return 1;
 }
 

@@ -14,3 +14,9 @@ std::shared_ptr<CCharacter> argCharacter(lua_State* L, int first)
 }
 
 std::shared_ptr<CCharacter> lockMainPlayer() { return g_charMgr ? g_charMgr->getMainPlayer().lock() : nullptr; }
+
+std::shared_ptr<CCharacter> carriedCharacter(const std::shared_ptr<CCharacter>& carrier)
+{
+    const std::shared_ptr<CCharacter> carried = carrier ? carrier->getLifted() : nullptr;
+    return carried && findCharacter(carried->type, carried->id) == carried ? carried : nullptr;
+}

@@ -20,3 +20,8 @@ std::shared_ptr<CCharacter> argCharacter(lua_State* L, int first);
 // The character manager's main player, locked for one call; empty when none
 // was set, it is missing or it has been removed.
 std::shared_ptr<CCharacter> lockMainPlayer();
+
+// The character `carrier` carries while the manager still holds it: the
+// carrier's reference can outlive the carried character's removal, and one
+// the manager no longer holds is carried by nobody.
+std::shared_ptr<CCharacter> carriedCharacter(const std::shared_ptr<CCharacter>& carrier);

@@ -6,15 +6,10 @@
 #include "framework/ScriptMgr/CScriptDemo.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Map/MapObjectRecord.h"
 #include "world/Map/MapPlacementRules.h"
 
-#if __has_include("world/Event/CEventMgr.h")
-#include "world/Event/CEventMgr.h"
-#define VW_MAP_HAS_EVENTS 1
-#else
-#define VW_MAP_HAS_EVENTS 0
-#endif
 
 using namespace mapplacement;
 
@@ -29,7 +24,6 @@ constexpr i32 kLastCheckPointDemo = 9096;
 constexpr u32 kCheckPointFlag = 20193;
 constexpr u32 kCheckPointFlagRead = 20198;
 
-#if VW_MAP_HAS_EVENTS
 std::shared_ptr<CEventDecision> newTrigger()
 {
     return g_eventMgr ? g_eventMgr->findEvent(g_eventMgr->putEvent()) : nullptr;
@@ -47,25 +41,18 @@ std::weak_ptr<CCharacter> mainPlayer()
 {
     return g_charMgr ? g_charMgr->getMainPlayer() : std::weak_ptr<CCharacter>();
 }
-#endif
 
 } // namespace
 
 void CMap::setTriggerTarget(const std::weak_ptr<CEventDecision>& trigger,
     const std::shared_ptr<CCharacter>& character)
 {
-#if VW_MAP_HAS_EVENTS
     if (const auto e = trigger.lock())
         e->target = character;
-#else
-    (void)trigger;
-    (void)character;
-#endif
 }
 
 void CMap::putRecordTrigger(const MapObjectRecord& record, CCharacter& character)
 {
-#if VW_MAP_HAS_EVENTS
     const auto e = newTrigger();
     if (!e)
         return;
@@ -81,10 +68,6 @@ void CMap::putRecordTrigger(const MapObjectRecord& record, CCharacter& character
     appendRegion(*e, record);
     e->repeat = 1;
     character.eventIds[0] = e->id;
-#else
-    (void)record;
-    (void)character;
-#endif
 }
 
 void CMap::putDemoAllByFile()
@@ -96,7 +79,6 @@ void CMap::putDemoAllByFile()
         if (!blockingFlagsPass(record))
             continue;
         std::weak_ptr<CEventDecision> trigger;
-#if VW_MAP_HAS_EVENTS
         if (const auto e = newTrigger()) {
             trigger = e;
             const i32 target = record.eventTarget();
@@ -123,15 +105,12 @@ void CMap::putDemoAllByFile()
                 appendRegion(*e, record);
             }
         }
-#endif
         const i32 demo = record.resourceId();
         if (demo >= kFirstCheckPointDemo && demo <= kLastCheckPointDemo && record.requiredFlag(0) == kCheckPointFlag)
             record.setRequiredFlag(0, kCheckPointFlagRead);
-#if VW_MAP_HAS_EVENTS
         if (const auto e = trigger.lock())
             for (u32 i = 0; i < MapObjectRecord::kFlagCount; ++i)
                 e->conditionFlags[i] = i32(record.requiredFlag(i));
-#endif
         const auto d = g_scriptMgr->makeDemo(demo, trigger);
         if (!d)
             continue;

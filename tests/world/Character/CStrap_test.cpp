@@ -1,6 +1,10 @@
 // The strap: the sag between two ends, the loose rope trailing its owner,
-// and the ends let go by resets and vanished targets.
+// the ends let go by resets and vanished targets, and the rope's links and
+// the loose end's collar as the screen view records them.
+#include "../support/RecordingScreen.h"
 #include "../support/WorldTest.h"
+
+#include "framework/ResourceFiles/CTextureFile.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,119 @@ TEST_F(Strap, AnOwnerThatDoesNotShowKeepsItsStrapUnstepped)
     owner->draw();
     EXPECT_FALSE(owner->strap);
     owner->pixie.reset();
+}
+
+// The texture of the links is 3 x 5: the links' source rectangle is all of it.
+class StrapDraw : public Strap {
+protected:
+    void SetUp() override
+    {
+        Strap::SetUp();
+        g_graResTable->addTexture(CStrap::kRopeTexture, fakeTexture(3, 5).get());
+    }
+    void TearDown() override
+    {
+        g_graResTable->removeTexture(CStrap::kRopeTexture);
+        Strap::TearDown();
+    }
+    RefPtr<CGraResource> fakeTexture(u16 w, u16 h)
+    {
+        RefPtr<CGraResource> t;
+        auto* fake = new pixietest::FakeTexture();
+        fake->destroyImmediately = 1;
+        fake->width = w;
+        fake->height = h;
+        ++textures.live;
+        t.assign(fake);
+        return t;
+    }
+    // "collar.tga" loaded, then given a texture of that size.
+    CTextureFile* loadCollar(u16 w, u16 h)
+    {
+        writeData("collar.tga", {0});
+        auto* file = new CTextureFile(900);
+        EXPECT_TRUE(g_resourceMgr->request("collar.tga", file));
+        EXPECT_TRUE(stepUntil([&] { return file->state == kResourceReady || file->failed(); }));
+        file->texture = fakeTexture(w, h);
+        file->width = w;
+        file->height = h;
+        return file;
+    }
+    static f32 depthOf(f32 y) { return (59999.0f - y) * 0.75f / 59999.0f; }
+    static f32 length(const RecordedQuad::Corner& a, const RecordedQuad::Corner& b)
+    {
+        return std::hypot(b.x - a.x, b.y - a.y);
+    }
+
+    RecordingScreen screen;
+};
+
+TEST_F(StrapDraw, EachLinkIsAQuadAlongItsPartOfTheRopeAndALeadHasNoCollar)
+{
+    loadCollar(32, 24);
+    auto owner = at(100, 100);
+    auto target = at(300, 140);
+    owner->setStrap(target);
+    owner->drawStrap();
+    const CStrap& s = *owner->strap;
+    const auto q = screen.quads();
+    ASSERT_EQ(q.size(), 47u) << "47 links, no collar on a lead";
+    for (size_t i = 1; i < 48; ++i) {
+        const RecordedQuad& link = q[i - 1];
+        const StrapPoint& from = s.screenPoints[i - 1];
+        const StrapPoint& to = s.screenPoints[i];
+        const f32 dx = to.x - from.x, dy = to.y - from.y;
+        const f32 d = std::hypot(dx, dy);
+        // A link 1.1 times as long as its part and 3 wide, turned along it.
+        EXPECT_NEAR(length(link.corners[0], link.corners[1]), 1.1f * d, 1e-3f) << i;
+        EXPECT_NEAR(length(link.corners[0], link.corners[2]), 3.0f, 1e-3f) << i;
+        const f32 ux = (link.corners[1].x - link.corners[0].x) / (1.1f * d);
+        const f32 uy = (link.corners[1].y - link.corners[0].y) / (1.1f * d);
+        EXPECT_NEAR(ux, dx / d, 1e-3f) << i;
+        EXPECT_NEAR(uy, dy / d, 1e-3f) << i;
+        EXPECT_NEAR(link.depth, depthOf(s.worldPoints[i - 1].y), 1e-6f) << i;
+        EXPECT_EQ(link.colour, 0xFFFFFFFFu);
+        EXPECT_FLOAT_EQ(link.corners[3].u, 1.0f);
+        EXPECT_FLOAT_EQ(link.corners[3].v, 1.0f);
+    }
+}
+
+TEST_F(StrapDraw, ALooseEndWearsTheCollarTurnedWithTheLastLinkAndHoldsItsTextureWhileItShows)
+{
+    auto owner = at(100, 100, 2);
+    owner->setStrap(nullptr);
+    owner->drawStrap();
+    EXPECT_EQ(screen.quads().size(), 47u) << "no collar while its texture is not there";
+
+    CTextureFile* collar = loadCollar(32, 24);
+    const i32 refs = collar->refs;
+    screen.clear();
+    owner->drawStrap();
+    const CStrap& s = *owner->strap;
+    const auto q = screen.quads();
+    ASSERT_EQ(q.size(), 48u);
+    EXPECT_EQ(collar->refs, refs + 1);
+    const RecordedQuad& c = q.back();
+    EXPECT_NEAR(length(c.corners[0], c.corners[1]), 32.0f, 1e-3f);
+    EXPECT_NEAR(length(c.corners[0], c.corners[2]), 24.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(c.corners[3].u, 1.0f);
+    EXPECT_FLOAT_EQ(c.corners[3].v, 1.0f);
+    EXPECT_NEAR(c.depth, depthOf(s.worldPoints[47].y - 26.0f), 1e-6f);
+    // The collar turns round the rope's end; its first corner, 26 pixels
+    // up and left of the end unturned, lies ahead along the last link.
+    const StrapPoint& end = s.screenPoints[47];
+    const StrapPoint& before = s.screenPoints[46];
+    const f32 d = std::hypot(end.x - before.x, end.y - before.y);
+    ASSERT_GT(d, 0.0f);
+    const f32 r = 26.0f * std::sqrt(2.0f);
+    EXPECT_NEAR(c.corners[0].x, end.x + r * (end.x - before.x) / d, 1e-2f);
+    EXPECT_NEAR(c.corners[0].y, end.y + r * (end.y - before.y) / d, 1e-2f);
+
+    // The reference goes with the strap.
+    owner->strapReset = 1;
+    owner->drawStrap();
+    EXPECT_FALSE(owner->strap);
+    EXPECT_EQ(collar->refs, refs);
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // screen test, side cones, reach and sight walls; the icon modes with the
 // push position judged one pass late; and check points in view.
 #include "../support/ItemTables.h"
+#include "../support/ResidentArea.h"
 #include "../support/WorldTest.h"
 
 #include "framework/Data/CHoldDataBase.h"
 #include "framework/Data/TableStrides.h"
 #include "framework/GameData/SaveBlocks.h"
 #include "world/Event/CEventMgr.h"
+#include "world/Map/CMap.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 using namespace worldtest;
 
 namespace {
+
+constexpr std::int32_t kSightWall = 3;
 
 class InteractionTarget : public WorldTest {
 protected:
@@ -26,6 +30,11 @@ protected:
         player->x = 480;
         player->y = 100;
         player->ghostLight = std::make_unique<CGhostLight>(CGhostLight::kAimed);
+    }
+    void TearDown() override
+    {
+        map.reset();
+        WorldTest::TearDown();
     }
     std::shared_ptr<CCharacter> object(CharacterType type, f32 dx, f32 dy, i32 number = 100, i32 target = 2)
     {
@@ -47,7 +56,18 @@ protected:
         ASSERT_TRUE(stepUntil([] { return g_itemMgr->itemTable->loaded && g_charMgr->holdDB->loaded; }));
         g_itemMgr->initItems();
     }
+    // Block (0, 0) with a sight wall across y 100 from x 50 to 150, as the
+    // current map.
+    void loadWalledMap()
+    {
+        g_gameData->exists = 1;
+        map = loadResidentArea(*g_fileMgr, oneWallArea(50, 100, 150, 100, kSightWall), {});
+        ASSERT_TRUE(map);
+        ASSERT_EQ(map->loadState, kMapRunning);
+        g_mapHolder->currentMap = map;
+    }
     std::shared_ptr<CCharacter> player;
+    std::shared_ptr<CMap> map;
 };
 
 TEST_F(InteractionTarget, AFixedStateMarksNothingAndAnUnusedIconLeavesTheMarks)
@@ -101,6 +121,43 @@ TEST_F(InteractionTarget, TheConesReachAndTheScreenDecideWhatIsLit)
         o->checkRadius = c.checkRadius;
         if (c.screenX != 0)
             o->scrollX = o->x - c.screenX;
+        g_charMgr->updateInteractionTarget();
+        EXPECT_EQ(o->lightHit, c.lit ? 1 : 0) << c.what;
+        g_charMgr->remove(c.type, o->id);
+    }
+}
+
+TEST_F(InteractionTarget, ASightWallHidesWhatTheLightFindsButNotWhatTheFilterTwoFacingFinds)
+{
+    loadWalledMap();
+    player->x = 100;
+    player->y = 50;
+    struct Case {
+        const char* what;
+        CharacterType type;
+        f32 dy;
+        f32 light;
+        i32 filterType;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"gimmick before the wall", VW_CHARACTER_TYPE_GIMMICK, 40, 0, 0, true},
+        {"gimmick behind the wall", VW_CHARACTER_TYPE_GIMMICK, 100, 0, 0, false},
+        // Out of the light, lit by reach alone: the wall still hides it.
+        {"item behind the player before the wall", VW_CHARACTER_TYPE_ITEM, 40, 180, 0, true},
+        {"item behind the player behind the wall", VW_CHARACTER_TYPE_ITEM, 55, 180, 0, false},
+        // Filter type 2 faces: no sight walls, no screen test, only gimmicks.
+        {"gimmick behind the wall, facing", VW_CHARACTER_TYPE_GIMMICK, 100, 0, 2, true},
+        {"item before the wall, facing", VW_CHARACTER_TYPE_ITEM, 40, 0, 2, false},
+    };
+    player->direction = 2;
+    for (const Case& c : cases) {
+        map->camera.filterType = c.filterType;
+        player->ghostLight->angle = c.light;
+        auto o = object(c.type, 0, c.dy);
+        o->checkRadius = 60;
+        if (c.filterType == 2)
+            o->scrollX = o->x - 2000;
         g_charMgr->updateInteractionTarget();
         EXPECT_EQ(o->lightHit, c.lit ? 1 : 0) << c.what;
         g_charMgr->remove(c.type, o->id);

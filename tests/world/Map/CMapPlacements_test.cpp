@@ -9,6 +9,7 @@
 #include "Core/Random/CRandom.h"
 #include "framework/GameData/SaveBlocks.h"
 #include "framework/ScriptMgr/CScriptDemo.h"
+#include "world/Event/CEventMgr.h"
 #include "world/Map/CMap.h"
 #include "world/Map/MapObjectRecord.h"
 #include "world/Map/MapPlacementSet.h"
@@ -63,6 +64,24 @@ protected:
         return out;
     }
     static void flag(i32 f, i32 v = 1) { g_gameData->flags->set(f, v); }
+    // The latest demo of that number and its trigger.
+    static std::shared_ptr<CEventDecision> demoTrigger(i32 number)
+    {
+        std::shared_ptr<CEventDecision> out;
+        for (const auto& d : g_scriptMgr->demoList)
+            if (d && d->number == number)
+                out = d->getEvent().lock();
+        return out;
+    }
+    static void expectRegion(const CEventDecision& e, const std::vector<tools::AreaPoint>& points)
+    {
+        ASSERT_EQ(e.region.size(), points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(e.region[i].x, points[i].x) << i;
+            EXPECT_EQ(e.region[i].y, points[i].y) << i;
+            EXPECT_EQ(e.region[i].z, points[i].z) << i;
+        }
+    }
 
     std::shared_ptr<CMap> map;
 };
@@ -341,6 +360,9 @@ TEST_F(PlacementTest, DemosLinkTheActorsOfTheirRecordsAndLetGoWhenTheyAreTakenAw
     EXPECT_EQ(demo->position.x, 50.0f);
     EXPECT_EQ(demo->targetKey, 0);
     EXPECT_EQ(map->objectRecords[0].requiredFlag(0), 20198u);
+    const auto trigger = demo->getEvent().lock();
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->conditionFlags[0], 20198) << "the trigger waits on the rewritten flag";
 
     near();
     const auto actor = demo->getCharacterId(0);
@@ -351,6 +373,137 @@ TEST_F(PlacementTest, DemosLinkTheActorsOfTheirRecordsAndLetGoWhenTheyAreTakenAw
     EXPECT_EQ(demo->records[0], &map->objectRecords[1]) << "the slot keeps its record";
     near();
     EXPECT_TRUE(demo->getCharacterId(0));
+}
+
+TEST_F(PlacementTest, DemoRecordsBecomeCheckPointsOrRegionsWatchingThePlayerOrALinkedActor)
+{
+    auto player = putMainPlayer();
+    const std::vector<tools::AreaPoint> region = {{10, 20, 1}, {110, 20, 2}, {110, 120, 3}};
+    tools::AreaDescription a;
+    a.objects = {
+        object(10, 9001), // 0: a check point
+        object(10, 9002), // 1: a region of the main player
+        object(10, 9003), // 2: a region watching link slot 2
+        object(4, 300, 100, 100), // 3: the actor
+        object(3, 201, 3900, 3900), // 4, 5: actors out of the window
+        object(3, 202, 3900, 3900),
+        object(10, 9005), // 6: watching slot 1, whose link is -1
+        object(10, 9004), // 7: watching nobody
+    };
+    for (tools::AreaObject* o : {&a.objects[0], &a.objects[1], &a.objects[2], &a.objects[6], &a.objects[7]})
+        o->eventPoints = region;
+    a.objects[0].moveAbout = {{40, 50, 7}, {0, 0, 0}, {0, 0, 0}};
+    a.objects[0].required[0] = 5;
+    a.objects[0].required[1] = 6;
+    a.objects[2].eventTarget = 2;
+    a.objects[2].links[0] = 4;
+    a.objects[2].links[1] = 5;
+    a.objects[2].links[2] = 3;
+    a.objects[6].eventTarget = 1;
+    a.objects[6].links[0] = 3;
+    a.objects[7].eventTarget = 9;
+    for (int i : {3, 4, 5})
+        a.objects[size_t(i)].group = 10;
+    load(a);
+    map->putDemoAllByFile();
+    ASSERT_EQ(g_scriptMgr->demoList.size(), 5u);
+
+    // eventTarget -1 with move-about points is a check point, not a region.
+    const auto check = demoTrigger(9001);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->type, kEventCheckPoint);
+    EXPECT_EQ(check->state, kEventArmed);
+    EXPECT_EQ(check->voluntary, 1);
+    EXPECT_EQ(check->target.lock(), player);
+    expectRegion(*check, region);
+    EXPECT_EQ(check->checkPosition.x, 40.0f);
+    EXPECT_EQ(check->checkPosition.y, 50.0f);
+    EXPECT_EQ(check->checkPosition.z, 7.0f);
+    EXPECT_EQ(check->radius, 100.0f);
+    EXPECT_EQ(check->conditionFlags[0], 5);
+    EXPECT_EQ(check->conditionFlags[1], 6);
+    EXPECT_EQ(check->conditionFlags[2], -1);
+
+    const auto ofPlayer = demoTrigger(9002);
+    ASSERT_TRUE(ofPlayer);
+    EXPECT_EQ(ofPlayer->type, kEventRegionTarget);
+    EXPECT_EQ(ofPlayer->state, kEventArmed);
+    EXPECT_EQ(ofPlayer->voluntary, 0);
+    EXPECT_EQ(ofPlayer->target.lock(), player);
+    expectRegion(*ofPlayer, region);
+
+    const auto ofLink = demoTrigger(9003);
+    const auto ofMissingLink = demoTrigger(9005);
+    ASSERT_TRUE(ofLink && ofMissingLink);
+    for (const auto& e : {ofLink, ofMissingLink}) {
+        EXPECT_EQ(e->type, kEventRegionTarget);
+        EXPECT_EQ(e->state, kEventArmed);
+        expectRegion(*e, region);
+        EXPECT_TRUE(e->target.expired()) << "no actor placed yet";
+    }
+
+    const auto ofNobody = demoTrigger(9004);
+    ASSERT_TRUE(ofNobody) << "the pass goes on after a missing link";
+    EXPECT_EQ(ofNobody->type, -1);
+    EXPECT_EQ(ofNobody->state, kEventInactive);
+    EXPECT_TRUE(ofNobody->region.empty());
+    EXPECT_TRUE(ofNobody->target.expired());
+
+    // Placing the linked actor gives the trigger its target; the slot of a
+    // missing link gets none.
+    near();
+    ASSERT_EQ(count(kGimmick), 0u);
+    const auto actor = ofLink->target.lock();
+    ASSERT_TRUE(actor);
+    EXPECT_EQ(actor->type, VW_CHARACTER_TYPE_DEMO);
+    EXPECT_EQ(actor->resourceId, 300);
+    EXPECT_TRUE(ofMissingLink->target.expired());
+
+    // A later call finds the actor already placed and targets it at once.
+    map->putDemoAllByFile();
+    const auto again = demoTrigger(9003);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, ofLink);
+    EXPECT_EQ(again->target.lock(), actor);
+}
+
+TEST_F(PlacementTest, ARecordWithRegionPointsGivesItsCharacterARepeatingTrigger)
+{
+    auto player = putMainPlayer();
+    const std::vector<tools::AreaPoint> region = {{0, 0, 0}, {50, 0, 0}, {50, 50, 0}, {0, 50, 0}};
+    tools::AreaDescription a;
+    a.objects = {object(1, 101, 100, 100), object(3, 200, 150, 100), object(3, 201, 200, 100)};
+    a.objects[0].eventPoints = region;
+    a.objects[0].eventTarget = -2;
+    a.objects[1].eventPoints = region;
+    a.objects[1].eventTarget = 0;
+    load(a);
+    near();
+    const auto enemy = g_charMgr->characters[kEnemy].begin()->second;
+    struct Case {
+        i32 type;
+        i32 number;
+        std::shared_ptr<CCharacter> target; // empty: no trigger
+    };
+    for (const Case& c : {Case{kEnemy, 101, enemy}, Case{kGimmick, 200, player}, Case{kGimmick, 201, nullptr}}) {
+        std::shared_ptr<CCharacter> ch;
+        for (const auto& [id, x] : g_charMgr->characters[size_t(c.type)])
+            if (x->resourceId == c.number)
+                ch = x;
+        ASSERT_TRUE(ch) << c.number;
+        if (!c.target) {
+            EXPECT_EQ(ch->eventIds.count(0), 0u) << c.number;
+            continue;
+        }
+        ASSERT_EQ(ch->eventIds.count(0), 1u) << c.number;
+        const auto e = g_eventMgr->findEvent(ch->eventIds.at(0));
+        ASSERT_TRUE(e) << c.number;
+        EXPECT_EQ(e->type, kEventRegionTarget);
+        EXPECT_EQ(e->state, kEventArmed);
+        EXPECT_EQ(e->repeat, 1);
+        EXPECT_EQ(e->target.lock(), c.target) << c.number;
+        expectRegion(*e, region);
+    }
 }
 
 } // namespace
