@@ -141,6 +141,19 @@ protected:
         scriptapitest::drainFiles();
         g_resourceMgr->update();
     }
+    // Writes and loads "ch<number>.pxd" with the one object and its animations
+    // (each ends at frame 20), as the boot leaves the displays' files loaded.
+    void loadDisplayFile(i32 number, const std::vector<u16>& animations)
+    {
+        const std::string object = std::to_string(number);
+        CCharaAnimFile* file = world->requestAnimationFile("ch" + object + ".pxd", {object}, animations);
+        ASSERT_NE(file, nullptr);
+        for (int i = 0; i < 20 && !file->loaded; ++i) {
+            scriptapitest::drainFiles();
+            g_resourceMgr->update();
+        }
+        ASSERT_EQ(file->loaded, 1);
+    }
     void frames(int n)
     {
         for (int i = 0; i < n; ++i)
