@@ -169,7 +169,11 @@ protected:
     bool playing(int most = 200)
     {
         return frameUntil(
-            [&] { return task->state == GAME_TASK_STATE_PLAY && task->map && task->map->isLoaded(); }, most);
+            [&] {
+                return task->state == GAME_TASK_STATE_PLAY && task->requestedState < 0 && task->map &&
+                       task->map->isLoaded();
+            },
+            most);
     }
 
     // The main player, its update script yielding for ever.
