@@ -177,7 +177,6 @@ void CGameTask::draw()
         g_pixieMgr->runBuild();
     if (g_screenView)
         g_screenView->target = ctx;
-    g_graUtilTarget = ctx;
     // Every state starts on the plain logical screen.
     setFullView(false);
     setProjection(screenframe::screenProjection());
@@ -409,9 +408,10 @@ void CGameTask::drawDarkness()
     case 6: maskTexture = 114; break;
     default: break;
     }
-    if (filterType == 3)
+    if (filterType == 3) {
+        g_graUtilTarget = ctx;
         graUtilDrawRect(0.0f, 0.0f, 1.0f, kW, kH, kOpaqueBlack, -1);
-    else if (maskTexture >= 0 && g_screenView)
+    } else if (maskTexture >= 0 && g_screenView)
         g_screenView->drawSpriteQuad(0.0f, 0.0f, 1.0f, kW, kH, texture(maskTexture), 0.0f, 0.0f, 240.0f, 136.0f, kWhite,
             0);
     setZoomedView(true);
