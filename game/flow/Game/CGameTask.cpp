@@ -24,6 +24,7 @@
 #include "framework/Sound/CGameSoundMgr.h"
 #include "framework/Text/CMessageWindowMgr.h"
 #include "Graphics/RenderTargetPair/CRenderTargetPair.h"
+#include "Graphics/Util/GraUtilDrawRect.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Event/CEventMgr.h"
 #include "world/Map/CMap.h"
@@ -83,6 +84,8 @@ CGameTask::~CGameTask()
     loadingAnim.reset();
     map.reset();
     mapScript.reset();
+    if (g_graUtilTarget == drawContext)
+        g_graUtilTarget = nullptr;
 }
 
 void CGameTask::enter()
