@@ -2,7 +2,9 @@
 
 #include "Core/App/WinMain.h"
 #include "flow/Boot/CBootTask.h"
+#include "flow/Game/CGameTask.h"
 #include "flow/Menu/CMenuMgr.h"
+#include "flow/Title/CTitleTask.h"
 #include "framework/App/GameMain.h"
 #include "framework/App/SystemHooks.h"
 #include "framework/GraResTable/CGraResTable.h"
@@ -22,6 +24,7 @@
 namespace {
 
 CAppTask* makeFirstScene() { return new CBootTask(); }
+CAppTask* makeGameScene() { return new CGameTask(); }
 
 // The shut-down deletes each singleton the boot made through its hook.
 template <class T, T** Global>
@@ -38,6 +41,7 @@ int main()
     setGameMain(&GameMain);
     SystemHooks& h = g_systemHooks;
     h.createFirstScene = &makeFirstScene;
+    CTitleTask::s_makeGameScene = &makeGameScene;
     h.deleteMapHolder = &deleteGlobal<CMapHolder, &g_mapHolder>;
     h.deleteScriptMgr = &deleteGlobal<CScriptMgr, &g_scriptMgr>;
     h.deleteMenuMgr = &deleteMenuMgr;

@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiTask.h"
 
-void CScriptApiTask::registerFunctions() {}
+#include "script_api/TaskFunctions.h"
+
+void CScriptApiTask::registerFunctions() { appendScriptFunctions(taskFunctions()); }

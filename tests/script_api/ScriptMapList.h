@@ -15,8 +15,10 @@ namespace scriptapitest {
 
 class ScriptMapList {
 public:
-    // Areas by map id and name (the area file's name without ".vlwk").
-    explicit ScriptMapList(const std::vector<std::pair<u32, std::string>>& areas)
+    // Areas by map id and name (the area file's name without ".vlwk"); with
+    // `ownMapMgr` the list's map manager becomes the current one.
+    explicit ScriptMapList(const std::vector<std::pair<u32, std::string>>& areas, bool ownMapMgr = true)
+        : m_ownMapMgr(ownMapMgr)
     {
         std::vector<tools::MapListEntry> entries(areas.size());
         for (size_t i = 0; i < areas.size(); ++i) {
@@ -30,11 +32,13 @@ public:
         m_table->size = u32(m_bytes.size());
         m_table->loaded = 1;
         g_mapListDB = m_table;
-        g_mapMgr = &mapMgr;
+        if (m_ownMapMgr)
+            g_mapMgr = &mapMgr;
     }
     ~ScriptMapList()
     {
-        g_mapMgr = nullptr;
+        if (m_ownMapMgr)
+            g_mapMgr = nullptr;
         g_mapListDB = nullptr;
         delete m_table;
     }
@@ -44,6 +48,7 @@ public:
     CMapMgr mapMgr;
 
 private:
+    bool m_ownMapMgr;
     std::vector<u8> m_bytes;
     CMapListDataBase* m_table = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "Pixie/PixieNameKey.h"
 #include "Pixie/PixieSystem.h"
 #include "flow/Boot/BootWait.h"
+#include "flow/Boot/LoadingDisplay.h"
 #include "flow/Boot/ScreenFrame.h"
 #include "flow/Menu/CMenuMgr.h"
 #include "flow/Title/CTitleTask.h"
@@ -134,18 +135,8 @@ void CBootTask::makeLoadingDisplay()
     if (!g_pixieMgr || !loadingAnimFile || !loadingAnimFile->loaded)
         return;
     g_pixieMgr->createInstance(&loadingAnim, loadingAnimFile->id, makeNameKey("6060"));
-    PixieInstance* a = loadingAnim.get();
-    if (!a)
-        return;
-    a->ownerDriven = 0;
-    a->setAnimation(g_language == 0 ? 101 : 100, false);
-    a->setFrame(0);
-    a->scaleX = a->scaleY = 1.0f;
-    a->x = 480.0f;
-    a->y = 272.0f;
-    a->depth = 0.0f;
-    a->control |= 1;
-    a->drawContext = drawContext;
+    if (PixieInstance* a = loadingAnim.get())
+        loadingdisplay::setUp(*a, drawContext);
 }
 
 bool CBootTask::preloadSounds()

@@ -7,6 +7,7 @@
 #include "Pixie/PixieMgr.h"
 #include "Pixie/PixieSystem.h"
 #include "flow/Boot/ScreenFrame.h"
+#include "flow/Game/ItemWheelDraw.h"
 #include "framework/GraResTable/CGraResTable.h"
 #include "framework/ResourceFiles/CTextureFile.h"
 #include "framework/Screen/CScreenView.h"
@@ -46,7 +47,7 @@ void CBootTask::draw()
     ctx->state.setDepthFunc(kDepthAlways);
     screenframe::beginLetterboxPass(ctx);
     ctx->state.setDepthFunc(kDepthAlways);
-    // PENDING(in-game scene): the item wheel and the first item-gain entry, which it owns.
+    itemwheeldraw::drawWheelAndFirstGain();
     if (CMessageWindowMgr* windows = g_graResTable ? g_graResTable->messageWindowMgr : nullptr) {
         windows->frameContext = ctx;
         windows->draw();

@@ -13,6 +13,7 @@
 #include "framework/Input/CInputConfig.h"
 #include "framework/Screen/CScreenView.h"
 #include "framework/Text/CMessageWindowMgr.h"
+#include "world/Map/CMapHolder.h"
 
 #include <string>
 
@@ -61,7 +62,9 @@ void CTitleTask::update()
         g_screenView->stepFade();
     if (CMessageWindowMgr* windows = messageWindows())
         windows->update();
-    // TODO(map holder): CMapHolder::updateReload here once the holder can release a map.
+    // A game left for the title gives its map up here, over several frames.
+    if (g_mapHolder)
+        g_mapHolder->updateReload();
     if (g_pixieMgr)
         g_pixieMgr->runUpdate();
 }

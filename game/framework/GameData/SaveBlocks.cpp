@@ -158,6 +158,10 @@ void CLocationBlock::setPlace(f32 x, f32 y, i32 demoNumber)
     writeI32(m_data + kNameBytes + 12, demoNumber);
 }
 
+f32 CLocationBlock::x() const { return std::bit_cast<f32>(readI32(m_data + kNameBytes)); }
+f32 CLocationBlock::y() const { return std::bit_cast<f32>(readI32(m_data + kNameBytes + 4)); }
+i32 CLocationBlock::demoNumber() const { return readI32(m_data + kNameBytes + 12); }
+
 i32 CCounterBlock::counter(i32 index) const { return (index >= 0 && index < 4) ? readI32(m_data + index * 4) : 0; }
 
 void CCounterBlock::setCounter(i32 index, i32 value)

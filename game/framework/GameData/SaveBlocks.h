@@ -76,6 +76,9 @@ public:
     // The position data after the name: x and y in map pixels, a reserved
     // word (written 0) and the cut-scene to run on continuing (0 none).
     void setPlace(f32 x, f32 y, i32 demoNumber);
+    f32 x() const;
+    f32 y() const;
+    i32 demoNumber() const;
     static bool validName(const u8* bytes, u32 room);
 };
 
