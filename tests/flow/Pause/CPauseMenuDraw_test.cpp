@@ -1,9 +1,11 @@
 // What the pause menu draws: the unexplored minimap under the cells, the
 // explored cells opaque and their neighbours with soft corners, the whole
-// map once its flag is set, and the first protagonist's background.
+// map once its flag is set, the first protagonist's background, and the
+// button icons of its pages.
 #include "flow/support/MenuDrawWorld.h"
 
 #include "flow/Pause/CPauseMenu.h"
+#include "framework/Data/Language.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 
 namespace {
@@ -118,6 +120,46 @@ TEST_F(PauseMenuDraw, TheWholeMapFlagShowsThePictureAloneAndTheFirstProtagonistT
     EXPECT_NEAR(q[0].top, 144.0f, 1e-2);
     EXPECT_NEAR(q[0].width, 512.0f, 1e-2);
     menu.reset();
+    delete g_charMgr;
+    g_charMgr = nullptr;
+}
+
+TEST_F(PauseMenuDraw, EachPageShowsItsButtonIconsForTheLanguageAndProtagonist)
+{
+    addIconAtlas();
+    g_charMgr = new CCharacterMgr();
+    struct Case {
+        u8 language;
+        i32 group;
+        i32 state;
+        std::vector<f32> xs;
+    } cases[] = {
+        {1, 2, PAUSE_MENU_STATE_TOP, {13, 499, 667, 857}},
+        {0, 2, PAUSE_MENU_STATE_TOP, {56, 497, 657, 780}},
+        {1, 1, PAUSE_MENU_STATE_TOP, {460, 644, 842}},
+        {0, 1, PAUSE_MENU_STATE_TOP, {497, 686, 838}},
+        {1, 2, PAUSE_MENU_STATE_MENU, {420, 780}},
+        {0, 1, PAUSE_MENU_STATE_MENU, {420, 780}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << int(c.language) << " group " << c.group << " state "
+                                        << c.state);
+        g_language = c.language;
+        g_charMgr->playerGroup = c.group;
+        CPauseMenu& m = open();
+        m.minimapTexture = m.minimapBackTexture = nullptr;
+        m.state = c.state;
+        ctx->reset();
+        m.draw();
+        const auto q = quads();
+        ASSERT_EQ(q.size(), c.xs.size());
+        for (size_t i = 0; i < q.size(); ++i) {
+            EXPECT_NEAR(q[i].left, c.xs[i], 1e-2);
+            EXPECT_NEAR(q[i].top, 487.0f, 1e-2);
+        }
+    }
+    menu.reset();
+    g_language = 0;
     delete g_charMgr;
     g_charMgr = nullptr;
 }
