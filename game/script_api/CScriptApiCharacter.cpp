@@ -1,12 +1,18 @@
 #include "script_api/CScriptApiCharacter.h"
 
+#include "script_api/CharacterHitTestFunctions.h"
 #include "script_api/CharacterIdentityFunctions.h"
+#include "script_api/CharacterKillFunctions.h"
 #include "script_api/CharacterLoadingFunctions.h"
 #include "script_api/CharacterScreenLoopFunctions.h"
+#include "script_api/CharacterStaminaFunctions.h"
 
 void CScriptApiCharacter::registerFunctions()
 {
     appendScriptFunctions(characterIdentityFunctions());
     appendScriptFunctions(characterLoadingFunctions());
+    appendScriptFunctions(characterHitTestFunctions());
+    appendScriptFunctions(characterKillFunctions());
     appendScriptFunctions(characterScreenLoopFunctions());
+    appendScriptFunctions(characterStaminaFunctions());
 }
