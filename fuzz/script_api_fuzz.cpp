@@ -8,7 +8,8 @@
 #include "FuzzCharacterTables.h"
 #include "FuzzSeed.h"
 
-#include "script_api/ScriptApiHarness.h" // tests/script_api
+#include "script_api/HitBoxCharacters.h" // tests/script_api
+#include "script_api/ScriptApiHarness.h"
 #include "world/Light/CGhostLight.h"
 #include "writers/AreaWriter.h"
 
@@ -22,14 +23,16 @@
 
 namespace {
 
-// Two by two blocks with walls, objects and a bank image.
+// Two by two blocks with walls (two of no length, a corner of walls of
+// every mover and one of walkers about the player), objects and a bank image.
 tools::AreaDescription area()
 {
     tools::AreaDescription a;
     a.width = 2;
     a.height = 2;
     a.blocks.resize(4);
-    a.blocks[0].walls.resize(2);
+    a.blocks[0].walls = {tools::AreaWall{}, tools::AreaWall{}, scriptapitest::areaWall(1, 1, 150, 0, 150, 250),
+                         scriptapitest::areaWall(1, 2, 0, 200, 150, 200), scriptapitest::areaWall(0, 0, 60, 0, 60, 250)};
     a.blocks[0].cells[0].flags = 2;
     a.blocks[1].image.file = tools::solidBlockImage(0xFF00FF00, 4, 4);
     tools::AreaObject o;
@@ -55,6 +58,19 @@ struct World {
             characters.push_back(harness.put(type, 100 + i32(characters.size()), VW_CHARACTER_STATE_ACTIVE));
         characters[2]->lifted = characters[4];
         player->lifted = characters[3];
+        // An enemy and a gimmick beside the player with a solid box, a
+        // contact circle and a containment area in their frames.
+        CCharaAnimFile* boxes = scriptapitest::loadRegionFile(harness, "ch104.pxd", "104",
+            {{1, 1, -20, -20, 40, 40}, {2, 0, 30, 0, 20, 20}, {1, 2, -60, -60, 120, 120}});
+        if (!boxes)
+            std::abort();
+        for (size_t i : {2u, 5u}) {
+            characters[i]->x = 100.0f + 30.0f * f32(i);
+            characters[i]->y = 140.0f;
+            characters[i]->hitRadius = 12.0f;
+            if (!scriptapitest::poseRegions(*characters[i], *boxes, "104"))
+                std::abort();
+        }
         context = g_scriptHost->createContext();
         const std::vector<ScriptFunctionEntry>& list = g_scriptHost->functionList();
         // The host's seven first (Wait and Yield would yield), the tests' own
