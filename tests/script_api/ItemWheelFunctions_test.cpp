@@ -1,13 +1,12 @@
 #include "ScriptApiRows.h"
-#include "UnregisteredFunctions.h"
 
 #include "world/support/ItemTables.h"
 
 #include "framework/Data/CPlayerDataBase.h"
 #include "framework/WorldInterface/CItemWheel.h"
-#include "script_api/ItemWheelFunctions.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/CharacterMgr/CInteractionIcon.h"
 #include "world/Item/CItemMgr.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,6 @@ protected:
     void SetUp() override
     {
         world = std::make_unique<ScriptApiHarness>();
-        addUnregisteredFunctions(itemWheelFunctions());
         characters = std::make_unique<CCharacterMgr>();
         g_charMgr = characters.get();
         items = std::make_unique<CItemMgr>();
@@ -62,15 +60,7 @@ protected:
         world.reset();
     }
 
-    double number(const std::string& call)
-    {
-        const std::vector<Report>& reports = world->run("TestReport(" + call + ")");
-        if (reports.size() != 1 || reports.front().size() != 1) {
-            ADD_FAILURE() << call << " reported no single value";
-            return -999;
-        }
-        return reports.front().front().number;
-    }
+    double number(const std::string& call) { return reportedNumber(*world, call); }
     // The script manager's own steps of the wheel, as each frame ends.
     void frames(int n)
     {
@@ -253,4 +243,48 @@ TEST_F(ItemWheelFunctions, PickUpAndBootFlagsOfItemCharacters)
     // -1 answers for the current object.
     player->booted = 1;
     EXPECT_EQ(number("VwItemIsBoot(-1)"), 1);
+}
+
+TEST_F(ItemWheelFunctions, TheCheckFindsTheFirstItemInFrontThatMayBePickedUp)
+{
+    // The player at (0, 0) facing down; items 2 and 5 ahead, 1 behind.
+    g_scriptMgr->pushCurrentObject(player);
+    std::shared_ptr<CCharacter> found[3];
+    const i32 ids[] = {1, 2, 5};
+    const f32 ys[] = {-30.0f, 40.0f, 20.0f};
+    for (int i = 0; i < 3; ++i) {
+        found[i] = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_ITEM, ids[i]);
+        found[i]->y = ys[i];
+        found[i]->pickUp = 1;
+        characters->characters[VW_CHARACTER_TYPE_ITEM][ids[i]] = found[i];
+    }
+    const auto iconOf = [&](i32 kind) {
+        characters->interactionIcon.reset();
+        if (kind >= 0)
+            characters->interactionIcon = std::make_unique<CInteractionIcon>(2, kind, false);
+    };
+    // Only the item kinds of icon let items be checked; an item needs no
+    // active state.
+    struct Case {
+        i32 kind;
+        double id;
+    };
+    for (const Case c : {Case{-1, -1}, Case{0, -1}, Case{1, -1}, Case{3, -1}, Case{2, 2}, Case{4, 2}}) {
+        SCOPED_TRACE(c.kind);
+        iconOf(c.kind);
+        EXPECT_EQ(number("VwItemCheck()"), c.id);
+    }
+    iconOf(2);
+    world->run("VwItemSetPickUpFlag(2, 0)");
+    EXPECT_EQ(number("VwItemCheck()"), 5);
+    found[2]->itemReacting = 1; // an enemy is after it
+    EXPECT_EQ(number("VwItemCheck()"), -1);
+    found[2]->itemReacting = 0;
+    found[2]->checkRadius = 10.0f;
+    EXPECT_EQ(number("VwItemCheck()"), -1);
+    player->direction = 8;
+    EXPECT_EQ(number("VwItemCheck()"), 1);
+    g_scriptMgr->resetCurrentObject({});
+    EXPECT_EQ(number("VwItemCheck()"), -1);
+    characters->interactionIcon.reset();
 }
