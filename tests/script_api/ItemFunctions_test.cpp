@@ -1,11 +1,10 @@
 #include "ScriptApiRows.h"
+#include "ScriptItemWorld.h"
 
 #include "world/support/ItemTables.h"
 
 #include "flow/Menu/CMenuMgr.h"
 #include "framework/Data/CItemConsumeDataBase.h"
-#include "framework/Data/CPlayerDataBase.h"
-#include "framework/WorldInterface/CItemWheel.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
@@ -19,78 +18,51 @@ using namespace scriptapitest;
 
 namespace {
 
-constexpr i32 kStone = 3001;   // consumable, at most 5
-constexpr i32 kSalt = 3003;    // consumable
-constexpr i32 kLamp = 3100;    // key item, at most 1
-constexpr i32 kShell = 3200;   // collection item
-constexpr i32 kLetter = 3300;  // key item without a count
+constexpr i32 kStone = 3001;    // consumable, at most 5
+constexpr i32 kSalt = 3003;     // consumable
+constexpr i32 kLamp = 3100;     // key item, at most 1
 constexpr i32 kNameless = 3150; // key item without a name in the string list
+constexpr i32 kShell = 3200;    // collection item
+constexpr i32 kLetter = 3300;   // key item without a count
 
-// The script world with the character, item and menu managers: an item
-// table in number order (by row: 0 stone, 1 salt, 2 lamp, 3 nameless,
-// 4 shell, 5 letter), the consumable table of the stone and the salt, a
-// string list with the names and the "gained" line, and a main player.
-class ItemFunctions : public ::testing::Test {
+// The item world with the menu manager: the item table in number order (by
+// row: 0 stone, 1 salt, 2 lamp, 3 nameless, 4 shell, 5 letter), the
+// consumable table of the stone and the salt, and a string list with the
+// names and the "gained" line.
+class ItemFunctions : public ::testing::Test, protected ScriptItemWorld {
 protected:
+    ItemFunctions()
+        : ScriptItemWorld({worldtest::itemRow(kStone, 0, 5), worldtest::itemRow(kSalt, 0),
+                           worldtest::itemRow(kLamp, 1, 1), worldtest::itemRow(kNameless, 1),
+                           worldtest::itemRow(kShell, 2), worldtest::itemRow(kLetter, 1, 1, true)})
+    {
+    }
     void SetUp() override
     {
-        world = std::make_unique<ScriptApiHarness>();
-        characters = std::make_unique<CCharacterMgr>();
-        g_charMgr = characters.get();
-        items = std::make_unique<CItemMgr>();
-        g_itemMgr = items.get();
+        ASSERT_EQ(items->recordCount, 6);
         menus = std::make_unique<CMenuMgr>();
         g_menuMgr = menus.get();
-
-        tableBytes = worldtest::itemTable({worldtest::itemRow(kStone, 0, 5), worldtest::itemRow(kSalt, 0),
-                                           worldtest::itemRow(kLamp, 1, 1), worldtest::itemRow(kNameless, 1),
-                                           worldtest::itemRow(kShell, 2), worldtest::itemRow(kLetter, 1, 1, true)});
-        table = std::make_unique<CPlayerDataBase>();
-        table->onLoaded(tableBytes.data(), u32(tableBytes.size()), "ItemDataBase.dat", nullptr);
-        table->loaded = 1;
-        items->itemTable = table.get();
-        items->initItems();
-        ASSERT_EQ(items->recordCount, 6);
-
         consumeBytes = tools::writeTable(16, {tools::ItemConsumeRow{u32(kStone), 400, 1, 90}.record(),
                                               tools::ItemConsumeRow{u32(kSalt), 250, -2, 0}.record()});
         consumes = std::make_unique<CItemConsumeDataBase>();
         consumes->onLoaded(consumeBytes.data(), u32(consumeBytes.size()), "ItemConsumeDataBase.dat", nullptr);
         consumes->loaded = 1;
         items->consumeTable = consumes.get();
-
         world->setStringList(0, {{u32(kStone), "stone"}, {u32(kLamp), "lamp"}, {u32(kShell), "shell"},
                                  {10025, "was obtained"}});
-
-        player = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_PLAYER, 0);
-        characters->characters[VW_CHARACTER_TYPE_PLAYER][0] = player;
-        characters->mainPlayer = player;
     }
     void TearDown() override
     {
-        items->itemTable = nullptr;
         items->consumeTable = nullptr;
         g_menuMgr = nullptr;
         menus.reset();
-        g_itemMgr = nullptr;
-        items.reset();
-        g_charMgr = nullptr;
-        characters.reset();
-        world.reset();
     }
-
-    double number(const std::string& call) { return reportedNumber(*world, call); }
 
     CMessageWindowMgr& windows() { return world->windows(); }
 
-    std::unique_ptr<ScriptApiHarness> world;
-    std::unique_ptr<CCharacterMgr> characters;
-    std::unique_ptr<CItemMgr> items;
     std::unique_ptr<CMenuMgr> menus;
-    std::vector<std::uint8_t> tableBytes, consumeBytes;
-    std::unique_ptr<CPlayerDataBase> table;
+    std::vector<std::uint8_t> consumeBytes;
     std::unique_ptr<CItemConsumeDataBase> consumes;
-    std::shared_ptr<CCharacter> player;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ScriptApiRows.h"
+#include "ScriptItemWorld.h"
 
 #include "world/support/ItemTables.h"
 
-#include "framework/Data/CPlayerDataBase.h"
 #include "framework/WorldInterface/CItemWheel.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
@@ -18,25 +18,17 @@ using namespace scriptapitest;
 namespace {
 
 // Rows, by number as tables keep them: 0 3001, 1 3002, 2 3003, 3 3008 (the
-// garbage bag; consumables), 4 3100, 5 3101 (key items). The player owns one 3001, two 3003, 3101 and
-// two bags.
-class ItemWheelFunctions : public ::testing::Test {
+// garbage bag; consumables), 4 3100, 5 3101 (key items). The player owns
+// one 3001, two 3003, 3101 and two bags.
+class ItemWheelFunctions : public ::testing::Test, protected ScriptItemWorld {
 protected:
+    ItemWheelFunctions()
+        : ScriptItemWorld({worldtest::itemRow(3001, 0), worldtest::itemRow(3002, 0), worldtest::itemRow(3003, 0),
+                           worldtest::itemRow(3008, 0), worldtest::itemRow(3100, 1), worldtest::itemRow(3101, 1)})
+    {
+    }
     void SetUp() override
     {
-        world = std::make_unique<ScriptApiHarness>();
-        characters = std::make_unique<CCharacterMgr>();
-        g_charMgr = characters.get();
-        items = std::make_unique<CItemMgr>();
-        g_itemMgr = items.get();
-        tableBytes = worldtest::itemTable({worldtest::itemRow(3001, 0), worldtest::itemRow(3002, 0),
-                                           worldtest::itemRow(3003, 0), worldtest::itemRow(3008, 0),
-                                           worldtest::itemRow(3100, 1), worldtest::itemRow(3101, 1)});
-        table = std::make_unique<CPlayerDataBase>();
-        table->onLoaded(tableBytes.data(), u32(tableBytes.size()), "ItemDataBase.dat", nullptr);
-        table->loaded = 1;
-        items->itemTable = table.get();
-        items->initItems();
         items->gain(3001, 1);
         items->gain(3003, 2);
         items->gain(3101, 1);
@@ -44,23 +36,9 @@ protected:
         ASSERT_EQ(items->recordCount, 6);
         ASSERT_EQ(items->getNum(3001), 1);
         ASSERT_EQ(items->rowCount(2), 2);
-        player = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_PLAYER, 0);
-        characters->characters[VW_CHARACTER_TYPE_PLAYER][0] = player;
-        characters->mainPlayer = player;
     }
-    void TearDown() override
-    {
-        g_scriptMgr->closeItemWheel();
-        items->itemTable = nullptr;
-        g_itemMgr = nullptr;
-        items.reset();
-        table.reset();
-        g_charMgr = nullptr;
-        characters.reset();
-        world.reset();
-    }
+    void TearDown() override { g_scriptMgr->closeItemWheel(); }
 
-    double number(const std::string& call) { return reportedNumber(*world, call); }
     // The script manager's own steps of the wheel, as each frame ends.
     void frames(int n)
     {
@@ -68,13 +46,6 @@ protected:
             g_scriptMgr->updateUi();
     }
     CItemWheel* wheel() const { return g_scriptMgr->itemWheel.get(); }
-
-    std::unique_ptr<ScriptApiHarness> world;
-    std::unique_ptr<CCharacterMgr> characters;
-    std::unique_ptr<CItemMgr> items;
-    std::vector<std::uint8_t> tableBytes;
-    std::unique_ptr<CPlayerDataBase> table;
-    std::shared_ptr<CCharacter> player;
 };
 
 } // namespace
