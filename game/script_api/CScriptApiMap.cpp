@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiMap.h"
 
-void CScriptApiMap::registerFunctions() {}
+#include "script_api/MapStatueFunctions.h"
+
+void CScriptApiMap::registerFunctions() { appendScriptFunctions(mapStatueFunctions()); }
