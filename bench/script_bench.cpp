@@ -3,6 +3,7 @@
 // on a plain Lua thread; and a script API call (VwMathSqrt) against a bare C
 // function doing the same.
 #include "BareLuaLoop.h"
+#include "LuaChunkLoop.h"
 
 #include "framework/Script/CScriptHost.h"
 #include "script_api/MathFunctions.h"
@@ -117,14 +118,7 @@ void runSqrtLoop(benchmark::State& state, lua_CFunction function)
     lua_State* L = luaL_newstate();
     lua_pushcfunction(L, function);
     lua_setglobal(L, "Sqrt");
-    luaL_loadstring(L, "local s = 0  for i = 1, 1000 do s = s + Sqrt(i, 4) end  return s");
-    const int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
-        lua_pcall(L, 0, 1, 0);
-        benchmark::DoNotOptimize(lua_tonumber(L, -1));
-        lua_settop(L, 0);
-    }
+    runLuaChunk(state, L, "local s = 0  for i = 1, 1000 do s = s + Sqrt(i, 4) end  return s");
     lua_close(L);
 }
 

@@ -8,9 +8,18 @@
 #include "FuzzCharacterTables.h"
 #include "FuzzSeed.h"
 
+#include "framework/Data/CCharacterDataBase.h"
+#include "framework/Data/CHoldDataBase.h"
+#include "framework/Data/CPlayerDataBase.h"
+#include "framework/Data/TableStrides.h"
+#include "framework/ResourceFiles/CTextureFile.h"
+#include "script_api/HitBoxCharacters.h" // tests/script_api
 #include "script_api/ScriptApiHarness.h" // tests/script_api
 #include "world/Light/CGhostLight.h"
 #include "writers/AreaWriter.h"
+#include "writers/CharacterTableRows.h"
+#include "writers/ImageWriters.h"
+#include "writers/TableWriter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -22,14 +31,16 @@
 
 namespace {
 
-// Two by two blocks with walls, objects and a bank image.
+// Two by two blocks with walls (two of no length, a corner of walls of
+// every mover and one of walkers about the player), objects and a bank image.
 tools::AreaDescription area()
 {
     tools::AreaDescription a;
     a.width = 2;
     a.height = 2;
     a.blocks.resize(4);
-    a.blocks[0].walls.resize(2);
+    a.blocks[0].walls = {tools::AreaWall{}, tools::AreaWall{}, scriptapitest::areaWall(1, 1, 150, 0, 150, 250),
+                         scriptapitest::areaWall(1, 2, 0, 200, 150, 200), scriptapitest::areaWall(0, 0, 60, 0, 60, 250)};
     a.blocks[0].cells[0].flags = 2;
     a.blocks[1].image.file = tools::solidBlockImage(0xFF00FF00, 4, 4);
     tools::AreaObject o;
@@ -40,13 +51,48 @@ tools::AreaDescription area()
     return a;
 }
 
+// Records for the numbers the world's characters start with, so the table
+// getters read real fields; a texture and an animation file that the lights'
+// functions find by the names and numbers the arguments make.
+void loadResources(scriptapitest::ScriptApiWorld& harness)
+{
+    std::vector<tools::TableRecord> characters, players, holds;
+    for (std::uint32_t n : {102u, 103u}) {
+        tools::CharacterRow row;
+        row.number = n;
+        row.aiType = {1, 2, 3};
+        row.contactRadius = 20.0f;
+        row.kinds[1].chargeFrames = 40;
+        characters.push_back(row.record());
+    }
+    players.push_back(tools::PlayerRow{2000, 720, {1, 4, 8, 12}, 4.0f, 5.75f}.record());
+    holds.push_back(tools::HoldRow{103, 3, 2.5f}.record()); // what the player carries
+    harness.writeData("CharacterDataBase.dat", tools::writeTable(kCharacterTableStride, characters));
+    harness.writeData("PlayerDataBase.dat", tools::writeTable(kPlayerTableStride, players));
+    harness.writeData("HoldDataBase.dat", tools::writeTable(kHoldTableStride, holds));
+    g_charMgr->loadCharacterDB();
+    g_charMgr->loadPlayerDB();
+    g_charMgr->loadHoldDB();
+    harness.writeData("1.tga", tools::writeTga32(2, 2, std::vector<std::uint8_t>(16, 0x80)));
+    auto* texture = new CTextureFile(i32(g_graResTable->nextTextureId++));
+    if (!g_resourceMgr->request("1.tga", texture))
+        delete texture;
+    CCharaAnimFile* anim = harness.requestAnimationFile("103.lzs", {"103"}, {100, 110, 112});
+    if (!harness.framesUntil([&] {
+            return g_charMgr->characterDB->loaded && g_charMgr->playerDB->loaded && g_charMgr->holdDB->loaded &&
+                   anim && anim->loaded;
+        }))
+        std::abort();
+}
+
 struct World {
     World()
     {
         if (!harness.loadArea("fuzz.vlwk", area()))
             std::abort();
+        loadResources(harness);
         player = harness.putMainPlayer();
-        player->ghostLight = std::make_unique<CGhostLight>(CGhostLight::kAimed);
+        player->makeGhostLight(CGhostLight::kAimed)->bindCharacter(player);
         player->x = 100.0f;
         player->y = 120.0f;
         characters.push_back(player);
@@ -54,7 +100,23 @@ struct World {
                                    VW_CHARACTER_TYPE_ITEM, VW_CHARACTER_TYPE_GIMMICK, VW_CHARACTER_TYPE_EFFECT})
             characters.push_back(harness.put(type, 100 + i32(characters.size()), VW_CHARACTER_STATE_ACTIVE));
         characters[2]->lifted = characters[4];
+        // Lights of the other two kinds, on the two enemies.
+        characters[2]->makeGhostLight(CGhostLight::kGlow)->bindCharacter(characters[2]);
+        characters[3]->makeGhostLight(CGhostLight::kAnimated)->bindCharacter(characters[3]);
         player->lifted = characters[3];
+        // An enemy and a gimmick beside the player with a solid box, a
+        // contact circle and a containment area in their frames.
+        CCharaAnimFile* boxes = scriptapitest::loadRegionFile(harness, "ch104.pxd", "104",
+            {{1, 1, -20, -20, 40, 40}, {2, 0, 30, 0, 20, 20}, {1, 2, -60, -60, 120, 120}});
+        if (!boxes)
+            std::abort();
+        for (size_t i : {2u, 5u}) {
+            characters[i]->x = 100.0f + 30.0f * f32(i);
+            characters[i]->y = 140.0f;
+            characters[i]->hitRadius = 12.0f;
+            if (!scriptapitest::poseRegions(*characters[i], *boxes, "104"))
+                std::abort();
+        }
         context = g_scriptHost->createContext();
         const std::vector<ScriptFunctionEntry>& list = g_scriptHost->functionList();
         // The host's seven first (Wait and Yield would yield), the tests' own

@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiGimmick.h"
 
-void CScriptApiGimmick::registerFunctions() {}
+#include "script_api/GimmickFunctions.h"
+
+void CScriptApiGimmick::registerFunctions() { appendScriptFunctions(gimmickFunctions()); }

@@ -1,3 +1,10 @@
 #include "script_api/CScriptApiItem.h"
 
-void CScriptApiItem::registerFunctions() {}
+#include "script_api/ItemFunctions.h"
+#include "script_api/ItemWheelFunctions.h"
+
+void CScriptApiItem::registerFunctions()
+{
+    appendScriptFunctions(itemFunctions());
+    appendScriptFunctions(itemWheelFunctions());
+}

@@ -4,6 +4,7 @@
 
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "framework/WorldInterface/CItemWheel.h"
+#include "script_api/CheckSearch.h"
 #include "script_api/ScriptArgs.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
@@ -228,6 +229,17 @@ int VwItemDeleteGarbageBag(lua_State* L) noexcept
     return 0;
 }
 
+int VwItemCheck(lua_State* L) noexcept
+{
+    lua_settop(L, 0);
+    // An item an enemy is reacting to is not the player's to take.
+    const i32 found = !checkicon::letsItemsBeChecked(shownIconKind()) ? -1
+        : findInFront(VW_CHARACTER_TYPE_ITEM, lockCurrentObject(),
+              [](const CCharacter& item) { return item.pickUp != 0 && !item.itemReacting; });
+    pushNumber(L, found);
+    return 1;
+}
+
 int VwItemSetPickUpFlag(lua_State* L) noexcept
 {
     const i32 id = argInt(L, 1);
@@ -276,6 +288,7 @@ constexpr ScriptFunctionEntry kItemWheelFunctions[] = {
     {"VwItemAddItemCharacter", &VwItemAddItemCharacter},
     {"VwItemUseGarbageBag", &VwItemUseGarbageBag},
     {"VwItemDeleteGarbageBag", &VwItemDeleteGarbageBag},
+    {"VwItemCheck", &VwItemCheck},
     {"VwItemSetPickUpFlag", &VwItemSetPickUpFlag},
     {"VwItemIsBoot", &VwItemIsBoot},
     {"VwItemEnd", &VwItemEnd},

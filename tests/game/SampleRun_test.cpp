@@ -110,7 +110,7 @@ protected:
     static std::vector<std::string> dataFiles()
     {
         static const std::set<std::string> notRead = {
-            "ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd"};
+            "ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd", "ch6020.pxd", "ch6021.pxd", "ch6040.pxd"};
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(gamedata())) {
             const std::string name = e.path().filename().string();

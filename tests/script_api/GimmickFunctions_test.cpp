@@ -1,10 +1,9 @@
 #include "ScriptApiRows.h"
-#include "UnregisteredFunctions.h"
 
 #include "framework/WorldInterface/CharacterType.h"
-#include "script_api/GimmickFunctions.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/CharacterMgr/CInteractionIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,6 @@ protected:
     void SetUp() override
     {
         world = std::make_unique<ScriptApiHarness>();
-        addUnregisteredFunctions(gimmickFunctions());
         characters = std::make_unique<CCharacterMgr>();
         g_charMgr = characters.get();
         player = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_PLAYER, 0);
@@ -34,18 +32,20 @@ protected:
     }
     void TearDown() override
     {
+        characters->interactionIcon.reset();
         g_charMgr = nullptr;
         characters.reset();
         world.reset();
     }
 
-    double number(const std::string& call)
+    double number(const std::string& call) { return reportedNumber(*world, call); }
+
+    // The check icon of that kind over the player; none for -1.
+    void showIcon(i32 kind)
     {
-        const std::vector<Report>& reports = world->run("TestReport(" + call + ")");
-        EXPECT_EQ(reports.size(), 1u) << call;
-        if (reports.size() != 1 || reports.front().size() != 1)
-            return -999;
-        return reports.front().front().number;
+        characters->interactionIcon.reset();
+        if (kind >= 0)
+            characters->interactionIcon = std::make_unique<CInteractionIcon>(2, kind, false);
     }
 
     std::unique_ptr<ScriptApiHarness> world;
@@ -154,4 +154,101 @@ TEST_F(GimmickFunctions, OccupationAndDemoActivationReadTheNumberItself)
     characters->characters[VW_CHARACTER_TYPE_GIMMICK].clear();
     gimmick.reset();
     EXPECT_FALSE(g_scriptMgr->isOccupied());
+}
+
+TEST_F(GimmickFunctions, TheCheckFindsALitGimmickInFrontWithinItsReachByTheIconsKind)
+{
+    constexpr i32 kNoIcon = -1;
+    struct Case {
+        const char* name;
+        i32 icon;
+        i32 number = 100;
+        i32 itemNo = -1;
+        f32 x = 0.0f, y = 40.0f; // the player stands at (0, 0)
+        i32 facing = 2;          // down: (0, 1)
+        u8 lit = 1;
+        i32 state = VW_CHARACTER_STATE_ACTIVE;
+        f32 reach = 60.0f;
+        double found = 3;
+    };
+    for (const Case c : {
+             Case{.name = "no icon: any number is not enough", .icon = kNoIcon, .found = -1},
+             Case{.name = "no icon: the plain number", .icon = kNoIcon, .number = 49490},
+             Case{.name = "kind 0: nothing", .icon = 0, .number = 49490, .found = -1},
+             Case{.name = "kind 1: any lit gimmick", .icon = 1},
+             Case{.name = "kind 3: any lit gimmick", .icon = 3},
+             Case{.name = "kind 4: the plain number only", .icon = 4, .found = -1},
+             Case{.name = "kind 4, the plain number", .icon = 4, .number = 49490},
+             Case{.name = "kind 2: holding no item", .icon = 2, .found = -1},
+             Case{.name = "kind 2: holding item 0", .icon = 2, .itemNo = 0, .found = -1},
+             Case{.name = "kind 2: holding an item", .icon = 2, .itemNo = 3005},
+             Case{.name = "not lit", .icon = 1, .lit = 0, .found = -1},
+             Case{.name = "not active", .icon = 1, .state = CHARACTER_STATE_INIT, .found = -1},
+             Case{.name = "just inside its reach", .icon = 1, .y = 59.9f},
+             Case{.name = "at its reach", .icon = 1, .y = 60.0f, .found = -1},
+             Case{.name = "its own reach counts", .icon = 1, .reach = 30.0f, .found = -1},
+             Case{.name = "facing away", .icon = 1, .facing = 8, .found = -1},
+             Case{.name = "facing sideways", .icon = 1, .facing = 6, .found = -1},
+             Case{.name = "45 degrees off", .icon = 1, .x = 40.0f, .y = 40.0f, .reach = 100.0f},
+             Case{.name = "more than 45 degrees off", .icon = 1, .x = 50.0f, .y = 40.0f, .reach = 100.0f, .found = -1},
+             Case{.name = "a diagonal facing", .icon = 1, .x = 30.0f, .y = 30.0f, .facing = 3},
+             Case{.name = "a code without a direction", .icon = 1, .facing = 5, .found = -1},
+             Case{.name = "on the player's spot", .icon = 1, .y = 0.0f, .found = -1},
+         }) {
+        SCOPED_TRACE(c.name);
+        showIcon(c.icon);
+        gimmick->resourceId = c.number;
+        gimmick->itemNo = c.itemNo;
+        gimmick->x = c.x;
+        gimmick->y = c.y;
+        gimmick->lightHit = c.lit;
+        gimmick->state = c.state;
+        gimmick->checkRadius = c.reach;
+        player->direction = c.facing;
+        player->checkRadius = 1000.0f; // the player's own reach plays no part
+        EXPECT_EQ(number("VwGimmickCheck()"), c.found);
+    }
+
+    // Two pass: the lower id wins; without a current object nothing does.
+    showIcon(1);
+    player->direction = 2;
+    gimmick->x = 0.0f;
+    gimmick->y = 40.0f;
+    gimmick->checkRadius = 60.0f;
+    auto first = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_GIMMICK, 1);
+    first->state = VW_CHARACTER_STATE_ACTIVE;
+    first->lightHit = 1;
+    first->y = 20.0f;
+    characters->characters[VW_CHARACTER_TYPE_GIMMICK][1] = first;
+    EXPECT_EQ(number("VwGimmickCheck()"), 1);
+    first->lightHit = 0;
+    EXPECT_EQ(number("VwGimmickCheck()"), 3);
+    g_scriptMgr->resetCurrentObject({});
+    EXPECT_EQ(number("VwGimmickCheck()"), -1);
+}
+
+TEST_F(GimmickFunctions, ItemIconsAreCheckedOnlyUnderTheItemKindsOfIcon)
+{
+    icon->state = VW_CHARACTER_STATE_ACTIVE;
+    icon->lightHit = 1;
+    icon->y = 30.0f;
+    struct Case {
+        i32 iconKind;
+        u8 lit;
+        double found;
+    };
+    for (const Case c : {Case{-1, 1, -1}, Case{0, 1, -1}, Case{1, 1, -1}, Case{3, 1, -1}, Case{2, 1, 4},
+                         Case{4, 1, 4}, Case{2, 0, -1}}) {
+        SCOPED_TRACE(c.iconKind);
+        showIcon(c.iconKind);
+        icon->lightHit = c.lit;
+        EXPECT_EQ(number("VwGimmickItemIconCheck()"), c.found);
+    }
+    showIcon(2);
+    icon->lightHit = 1;
+    icon->state = CHARACTER_STATE_INIT;
+    EXPECT_EQ(number("VwGimmickItemIconCheck()"), -1);
+    icon->state = VW_CHARACTER_STATE_ACTIVE;
+    g_scriptMgr->resetCurrentObject({});
+    EXPECT_EQ(number("VwGimmickItemIconCheck()"), -1);
 }

@@ -1,13 +1,12 @@
 #include "ScriptApiRows.h"
-#include "UnregisteredFunctions.h"
+#include "ScriptItemWorld.h"
 
 #include "world/support/ItemTables.h"
 
-#include "framework/Data/CPlayerDataBase.h"
 #include "framework/WorldInterface/CItemWheel.h"
-#include "script_api/ItemWheelFunctions.h"
 #include "world/Character/CCharacter.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/CharacterMgr/CInteractionIcon.h"
 #include "world/Item/CItemMgr.h"
 
 #include <gtest/gtest.h>
@@ -19,26 +18,17 @@ using namespace scriptapitest;
 namespace {
 
 // Rows, by number as tables keep them: 0 3001, 1 3002, 2 3003, 3 3008 (the
-// garbage bag; consumables), 4 3100, 5 3101 (key items). The player owns one 3001, two 3003, 3101 and
-// two bags.
-class ItemWheelFunctions : public ::testing::Test {
+// garbage bag; consumables), 4 3100, 5 3101 (key items). The player owns
+// one 3001, two 3003, 3101 and two bags.
+class ItemWheelFunctions : public ::testing::Test, protected ScriptItemWorld {
 protected:
+    ItemWheelFunctions()
+        : ScriptItemWorld({worldtest::itemRow(3001, 0), worldtest::itemRow(3002, 0), worldtest::itemRow(3003, 0),
+                           worldtest::itemRow(3008, 0), worldtest::itemRow(3100, 1), worldtest::itemRow(3101, 1)})
+    {
+    }
     void SetUp() override
     {
-        world = std::make_unique<ScriptApiHarness>();
-        addUnregisteredFunctions(itemWheelFunctions());
-        characters = std::make_unique<CCharacterMgr>();
-        g_charMgr = characters.get();
-        items = std::make_unique<CItemMgr>();
-        g_itemMgr = items.get();
-        tableBytes = worldtest::itemTable({worldtest::itemRow(3001, 0), worldtest::itemRow(3002, 0),
-                                           worldtest::itemRow(3003, 0), worldtest::itemRow(3008, 0),
-                                           worldtest::itemRow(3100, 1), worldtest::itemRow(3101, 1)});
-        table = std::make_unique<CPlayerDataBase>();
-        table->onLoaded(tableBytes.data(), u32(tableBytes.size()), "ItemDataBase.dat", nullptr);
-        table->loaded = 1;
-        items->itemTable = table.get();
-        items->initItems();
         items->gain(3001, 1);
         items->gain(3003, 2);
         items->gain(3101, 1);
@@ -46,31 +36,9 @@ protected:
         ASSERT_EQ(items->recordCount, 6);
         ASSERT_EQ(items->getNum(3001), 1);
         ASSERT_EQ(items->rowCount(2), 2);
-        player = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_PLAYER, 0);
-        characters->characters[VW_CHARACTER_TYPE_PLAYER][0] = player;
-        characters->mainPlayer = player;
     }
-    void TearDown() override
-    {
-        g_scriptMgr->closeItemWheel();
-        items->itemTable = nullptr;
-        g_itemMgr = nullptr;
-        items.reset();
-        table.reset();
-        g_charMgr = nullptr;
-        characters.reset();
-        world.reset();
-    }
+    void TearDown() override { g_scriptMgr->closeItemWheel(); }
 
-    double number(const std::string& call)
-    {
-        const std::vector<Report>& reports = world->run("TestReport(" + call + ")");
-        if (reports.size() != 1 || reports.front().size() != 1) {
-            ADD_FAILURE() << call << " reported no single value";
-            return -999;
-        }
-        return reports.front().front().number;
-    }
     // The script manager's own steps of the wheel, as each frame ends.
     void frames(int n)
     {
@@ -78,13 +46,6 @@ protected:
             g_scriptMgr->updateUi();
     }
     CItemWheel* wheel() const { return g_scriptMgr->itemWheel.get(); }
-
-    std::unique_ptr<ScriptApiHarness> world;
-    std::unique_ptr<CCharacterMgr> characters;
-    std::unique_ptr<CItemMgr> items;
-    std::vector<std::uint8_t> tableBytes;
-    std::unique_ptr<CPlayerDataBase> table;
-    std::shared_ptr<CCharacter> player;
 };
 
 } // namespace
@@ -253,4 +214,48 @@ TEST_F(ItemWheelFunctions, PickUpAndBootFlagsOfItemCharacters)
     // -1 answers for the current object.
     player->booted = 1;
     EXPECT_EQ(number("VwItemIsBoot(-1)"), 1);
+}
+
+TEST_F(ItemWheelFunctions, TheCheckFindsTheFirstItemInFrontThatMayBePickedUp)
+{
+    // The player at (0, 0) facing down; items 2 and 5 ahead, 1 behind.
+    g_scriptMgr->pushCurrentObject(player);
+    std::shared_ptr<CCharacter> found[3];
+    const i32 ids[] = {1, 2, 5};
+    const f32 ys[] = {-30.0f, 40.0f, 20.0f};
+    for (int i = 0; i < 3; ++i) {
+        found[i] = std::make_shared<CCharacter>(VW_CHARACTER_TYPE_ITEM, ids[i]);
+        found[i]->y = ys[i];
+        found[i]->pickUp = 1;
+        characters->characters[VW_CHARACTER_TYPE_ITEM][ids[i]] = found[i];
+    }
+    const auto iconOf = [&](i32 kind) {
+        characters->interactionIcon.reset();
+        if (kind >= 0)
+            characters->interactionIcon = std::make_unique<CInteractionIcon>(2, kind, false);
+    };
+    // Only the item kinds of icon let items be checked; an item needs no
+    // active state.
+    struct Case {
+        i32 kind;
+        double id;
+    };
+    for (const Case c : {Case{-1, -1}, Case{0, -1}, Case{1, -1}, Case{3, -1}, Case{2, 2}, Case{4, 2}}) {
+        SCOPED_TRACE(c.kind);
+        iconOf(c.kind);
+        EXPECT_EQ(number("VwItemCheck()"), c.id);
+    }
+    iconOf(2);
+    world->run("VwItemSetPickUpFlag(2, 0)");
+    EXPECT_EQ(number("VwItemCheck()"), 5);
+    found[2]->itemReacting = 1; // an enemy is after it
+    EXPECT_EQ(number("VwItemCheck()"), -1);
+    found[2]->itemReacting = 0;
+    found[2]->checkRadius = 10.0f;
+    EXPECT_EQ(number("VwItemCheck()"), -1);
+    player->direction = 8;
+    EXPECT_EQ(number("VwItemCheck()"), 1);
+    g_scriptMgr->resetCurrentObject({});
+    EXPECT_EQ(number("VwItemCheck()"), -1);
+    characters->interactionIcon.reset();
 }

@@ -58,6 +58,18 @@ inline void expectReport(const Report& report, const std::vector<Expected>& expe
     }
 }
 
+// The one number that `call` gives, reported in one frame; -999, with a
+// failure, when it reports anything else.
+inline double reportedNumber(ScriptApiHarness& world, const std::string& call)
+{
+    const std::vector<Report>& reports = world.run("TestReport(" + call + ")");
+    if (reports.size() != 1 || reports.front().size() != 1 || reports.front().front().type != LUA_TNUMBER) {
+        ADD_FAILURE() << call << " reported no single number";
+        return -999;
+    }
+    return reports.front().front().number;
+}
+
 // Runs `lua` in `world` over up to `frames` frames (`input` sets each
 // frame's input first); it must finish having reported once, `expected`.
 inline void expectOneReport(ScriptApiHarness& world, const std::string& lua, const std::vector<Expected>& expected,

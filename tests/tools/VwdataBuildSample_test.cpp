@@ -40,6 +40,8 @@ const Broken kBroken[] = {
         "animations.txt:3: variant lines come before the file's anim lines"},
     {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\nanim 1 1 0 0 0 0 0 once part\n",
         "animations.txt:2: no variant set part"},
+    {"animations.txt", "pxd a.pxd a 8 8 checker ffffffff ff000000 2\nlocator Hint 0 0\n",
+        "animations.txt:2: locator before any anim line"},
     {"fonts.txt", "font f.plf f.tga 64 32 512 /nonexistent/face.ttf\n", "fonts.txt:1: cannot render the font"},
     {"scripts/startup.lua", "function game_startup(\n", "scripts:"},
     {"areas/home.txt", "block 0 0 ff000000\n", "home.txt:1: the first line is"},

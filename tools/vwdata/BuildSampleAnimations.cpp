@@ -2,17 +2,20 @@
 //   pxd FILE OBJECT WIDTH HEIGHT PATTERN COLOUR COLOUR CELL
 //   lzs NUMBER OBJECT WIDTH HEIGHT PATTERN COLOUR COLOUR CELL
 //   variant SET VARIANT PATTERN COLOUR COLOUR CELL
-//   anim NUMBER FRAMES X0 Y0 X1 Y1 ROTATION [once] [SET]
+//   anim NUMBER FRAMES X0 Y0 X1 Y1 ROTATION [once] [SET...]
+//   locator NAME X Y
 // A pxd or lzs line starts a file with one object and one texture (a
 // checker or a frame pattern, as in images.txt, kept in a QZCMP_V1 zlib
 // block); the anim lines after it give the object's animations: the texture
 // as one quad going from (X0, Y0) to (X1, Y1) while it turns by ROTATION
 // degrees, looping endlessly over FRAMES frames, or played once and ended
 // with "once". A variant line, before the file's anim lines, adds a texture
-// of the file's size as the choice VARIANT of the variant set SET; an anim
-// line naming SET adds a second quad, a part named SET, that shows the
-// set's choice. pxd files are loose; lzs files are compressed as NUMBER.lzs
-// into char_lzs.arc.
+// of the file's size as the choice VARIANT of the variant set SET; each SET
+// an anim line names adds a further quad, a part named SET, that shows the
+// set's choice. A locator line adds to the animation before it a part
+// without a picture named NAME at (X, Y), which the game reads as a place.
+// pxd files are loose; lzs files are compressed as NUMBER.lzs into
+// char_lzs.arc.
 #include "vwdata/BuildSample.h"
 
 #include "writers/LzsWriter.h"
@@ -70,20 +73,17 @@ tools::PxdAnimation animationOf(const SourceLine& line, const AnimationFile& fil
     if (frames < 1)
         throw SampleError(line.where() + "an animation needs at least one frame");
     bool once = false;
-    const tools::PxdVariantSet* set = nullptr;
-    std::int32_t setElement = 0;
+    // The sets shown, by their element number.
+    std::vector<std::int32_t> shownSets;
     for (size_t f = 8; f < line.fields.size(); ++f) {
         if (line.at(f) == "once") {
             once = true;
             continue;
         }
-        for (size_t i = 0; i < file.sets.size() && !set; ++i)
-            if (file.sets[i].name == line.at(f)) {
-                set = &file.sets[i];
-                setElement = static_cast<std::int32_t>(1 + i);
-            }
-        if (!set)
+        auto set = std::find_if(file.sets.begin(), file.sets.end(), [&](const auto& s) { return s.name == line.at(f); });
+        if (set == file.sets.end())
             throw SampleError(line.where() + "no variant set " + line.at(f));
+        shownSets.push_back(static_cast<std::int32_t>(1 + (set - file.sets.begin())));
     }
     // Looping: loop start and loop back; once: the end keyframe stops it.
     a.keyframes = once ? std::vector<tools::PxdKeyframe>{{0, 0, 0, 0}, {frames, 8, 0, 0}}
@@ -101,8 +101,9 @@ tools::PxdAnimation animationOf(const SourceLine& line, const AnimationFile& fil
     last.position[1] = static_cast<float>(line.real(6));
     last.rotation = static_cast<float>(line.real(7));
     a.root.keyframes.push_back(last);
-    if (set) {
-        tools::PxdPart shown = tools::pxdQuadPart(set->name, setElement, static_cast<std::int16_t>(file.width),
+    for (std::int32_t element : shownSets) {
+        const std::string& name = file.sets[static_cast<size_t>(element - 1)].name;
+        tools::PxdPart shown = tools::pxdQuadPart(name, element, static_cast<std::int16_t>(file.width),
             static_cast<std::int16_t>(file.height), static_cast<float>(line.real(3)), static_cast<float>(line.real(4)));
         shown.keyframes[0].pivot[0] = file.width / 2.0f;
         shown.keyframes[0].pivot[1] = file.height / 2.0f;
@@ -169,8 +170,15 @@ void buildAnimations(Build& build)
             if (files.empty())
                 throw SampleError(line.where() + "anim before any pxd or lzs line");
             files.back().object.animations.push_back(animationOf(line, files.back()));
+        } else if (kind == "locator") {
+            if (files.empty() || files.back().object.animations.empty())
+                throw SampleError(line.where() + "locator before any anim line");
+            if (line.at(1).size() > 8)
+                throw SampleError(line.where() + "locator names have at most 8 characters");
+            files.back().object.animations.back().rootSiblings.push_back(tools::pxdQuadPart(
+                line.at(1), -1, 0, 0, static_cast<float>(line.real(2)), static_cast<float>(line.real(3))));
         } else {
-            throw SampleError(line.where() + "expected pxd, lzs, variant or anim");
+            throw SampleError(line.where() + "expected pxd, lzs, variant, anim or locator");
         }
     }
     std::vector<tools::PackFile> pack;

@@ -4,13 +4,14 @@
 #include "flow/Menu/CMenuMgr.h"
 #include "flow/Menu/MenuAnim.h"
 #include "flow/Menu/MenuSound.h"
+#include "flow/Menu/MenuTexture.h"
 #include "flow/Menu/MenuWindows.h"
+#include "flow/Menu/MinimapCells.h"
 #include "framework/Data/Language.h"
 #include "framework/GameData/CGameData.h"
 #include "framework/GameData/SaveBlocks.h"
 #include "framework/Input/CInputConfig.h"
 #include "framework/Input/CMouseState.h"
-#include "framework/Resource/CResourceMgr.h"
 #include "framework/ResourceFiles/CTextureFile.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "framework/Screen/CScreenView.h"
@@ -37,23 +38,6 @@ i32 mapId() { return g_mapMgr ? g_mapMgr->mapId : -1; }
 
 std::shared_ptr<CMap> currentMap() { return g_scriptMgr ? g_scriptMgr->getCurrentMap().lock() : nullptr; }
 
-CTextureFile* takeTexture(const std::string& name)
-{
-    if (!g_resourceMgr)
-        return nullptr;
-    auto* file = dynamic_cast<CTextureFile*>(g_resourceMgr->find((name + ".tga").c_str()));
-    if (file)
-        ++file->refs;
-    return file;
-}
-
-void giveBack(CTextureFile*& file)
-{
-    if (file)
-        --file->refs;
-    file = nullptr;
-}
-
 i32 clampX(i32 v) { return std::clamp(v, -1085, 0); }
 i32 clampYLow(i32 v) { return std::max(v, -1465); }
 
@@ -67,7 +51,7 @@ CMapMenu::CMapMenu(i32 initial) : initialPoint(initial)
     init();
 }
 
-CMapMenu::~CMapMenu() { giveBack(fullMapTexture), giveBack(blankMapTexture); }
+CMapMenu::~CMapMenu() { menutexture::giveBack(fullMapTexture), menutexture::giveBack(blankMapTexture); }
 
 void CMapMenu::init()
 {
@@ -76,22 +60,18 @@ void CMapMenu::init()
     state = 0;
     moveFrames = 0;
     region = mapId() == 1006 ? 1006 : 1000;
-    if (region == 1006) {
-        regionLeft = 2048;
-        regionTop = 22528;
-        regionWidth = regionHeight = 32768;
-    } else {
-        regionLeft = 35995;
-        regionTop = 3766;
-        regionWidth = regionHeight = 39296;
-    }
+    const MinimapArea area = minimapArea(region == 1006);
+    regionLeft = area.left;
+    regionTop = area.top;
+    regionWidth = area.width;
+    regionHeight = area.height;
     selectedPoint = initialPoint;
     previousPoint = -1;
     collectPoints();
     const std::string base = region == 1006 ? "ui_minimap_old_" : "ui_minimap_";
     const std::string suffix = english() ? "_en" : "";
-    fullMapTexture = takeTexture(base + "1" + suffix);
-    blankMapTexture = takeTexture(base + "2" + suffix);
+    fullMapTexture = menutexture::take(base + "1" + suffix);
+    blankMapTexture = menutexture::take(base + "2" + suffix);
     m_file.take(6010);
     for (RefPtr<PixieInstance>& a : anims)
         a = m_file.createInstance("6010");
@@ -112,8 +92,8 @@ void CMapMenu::term()
     for (RefPtr<PixieInstance>& a : anims)
         a.reset();
     m_file.release();
-    giveBack(fullMapTexture);
-    giveBack(blankMapTexture);
+    menutexture::giveBack(fullMapTexture);
+    menutexture::giveBack(blankMapTexture);
 }
 
 void CMapMenu::collectPoints()
@@ -382,39 +362,7 @@ void CMapMenu::drawMap() const
             static_cast<f32>(blankMapTexture->height), blankMapTexture->texture, 0, 0,
             static_cast<f32>(blankMapTexture->width), static_cast<f32>(blankMapTexture->height), menuanim::kOpaqueWhite,
             1);
-    const i32 mx = tw / 16, my = th / 16;
-    const i32 cw = (tw - 2 * mx) / gridColumns, ch = (th - 2 * my) / gridRows;
-    // A picture too small for a cell has no grid to draw.
-    if (cw <= 0 || ch <= 0)
-        return;
-    auto visited = [](i32 c, i32 r) { return c >= 0 && r >= 0 && c < 64 && r < 64 && isMinimapCellVisited(c, r); };
-    const f32 fcw = static_cast<f32>(cw), fch = static_cast<f32>(ch);
-    for (i32 r = 0; r < gridRows; ++r) {
-        const i32 cy = my + r * ch;
-        const f32 sy = vy + static_cast<f32>(cy);
-        if (sy < -fch)
-            continue;
-        if (sy > 544.0f)
-            break;
-        for (i32 c = 0; c < gridColumns; ++c) {
-            const i32 cx = mx + c * cw;
-            const f32 sx = vx + static_cast<f32>(cx);
-            if (sx < -fcw)
-                continue;
-            if (sx > 960.0f)
-                break;
-            if (visited(c, r)) {
-                g_screenView->drawSpriteQuad(sx, sy, 0.998f, fcw, fch, fullMapTexture->texture, static_cast<f32>(cx),
-                    static_cast<f32>(cy) - shift, fcw, fch, menuanim::kOpaqueWhite, 1);
-                continue;
-            }
-            auto corner = [&](i32 ox, i32 oy) {
-                return visited(c + ox, r) || visited(c + ox, r + oy) || visited(c, r + oy) ? 0xFFFFFFFFu : 0x00FFFFFFu;
-            };
-            g_screenView->drawSpriteQuadEx(sx, sy, 0.998f, fcw, fch, fullMapTexture->texture, static_cast<f32>(cx),
-                static_cast<f32>(cy) - shift, fcw, fch, corner(-1, -1), corner(1, -1), corner(-1, 1), corner(1, 1));
-        }
-    }
+    drawMinimapCells(*fullMapTexture, vx, vy, shift);
 }
 
 void CMapMenu::draw()

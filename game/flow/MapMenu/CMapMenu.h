@@ -57,7 +57,6 @@ public:
     CTextureFile* fullMapTexture = nullptr;
     CTextureFile* blankMapTexture = nullptr;
     f32 regionLeft = 0, regionTop = 0, regionWidth = 1, regionHeight = 1;
-    i32 gridColumns = 64, gridRows = 64;
     MenuRect backRect;
 
 private:

@@ -8,6 +8,7 @@
 #include "framework/Data/Language.h"
 #include "framework/Input/CInputConfig.h"
 #include "framework/Screen/CScreenView.h"
+#include "world/Character/FrameScale.h"
 #include "world/CharacterMgr/ScriptPlayState.h"
 #include "world/Item/CItemMgr.h"
 
@@ -27,7 +28,8 @@ void drawIcon(i32 action, f32 x, f32 y, u32 colour)
 
 void CMenuMgr::startItemGain(i32 frames)
 {
-    itemGainTimer = static_cast<i32>(static_cast<f32>(frames) * (static_cast<f32>(g_frameRate.load()) / 30.0f));
+    // Scripts pass any int: a product past int's range is held at its end.
+    itemGainTimer = charaFrameLimit(static_cast<f32>(frames));
     CMenuAnimFile file;
     file.take(kPopupFile);
     itemGainAnim = file.createInstance("6110");

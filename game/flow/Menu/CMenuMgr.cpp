@@ -7,6 +7,7 @@
 #include "flow/Menu/CMenuScreen.h"
 #include "flow/Talisman/CTalismanMenu.h"
 #include "flow/Menu/MenuSound.h"
+#include "flow/Pause/CPauseMenu.h"
 #include "flow/Title/CTitleMenu.h"
 #include "framework/Input/CInputConfig.h"
 
@@ -61,6 +62,7 @@ CMenuScreen* CMenuMgr::makeScreen(MenuKind k)
     }
     // A kind without its class makes no screen, and its menu state runs empty.
     switch (k) {
+    case MENU_KIND_PAUSE: return new CPauseMenu();
     case MENU_KIND_TITLE: return new CTitleMenu();
     case MENU_KIND_ITEM_KEY: return new CItemListMenu(1);
     case MENU_KIND_ITEM_COLLECTION: return new CItemListMenu(2);

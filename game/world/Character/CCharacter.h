@@ -64,6 +64,11 @@ public:
     void setLiftType(i32 t);
     // Active or an item, and `other` within the check radius (its facing plays no part).
     bool isInCheckRange(const std::shared_ptr<CCharacter>& other) const;
+    // In the check range of `other` and ahead of it: other's direction vector
+    // dotted with the unit vector from other to this character above 0.707
+    // (within 45 degrees). A direction without a vector, or the same spot,
+    // faces nothing.
+    bool isInFront(const std::shared_ptr<CCharacter>& other) const;
     // The reaction pattern of this character's record for its reaction target.
     i32 getReactionItemPattern() const;
     void overwriteMoveAboutPoint(i32 i, f32 px, f32 py, f32 pz);

@@ -1,9 +1,10 @@
 // What relates a character to another or to a path: the carried partner, the
-// check range, the reaction pattern, the wander points and the route along
-// the main player's trail.
+// check range and the facing test, the reaction pattern, the wander points
+// and the route along the main player's trail.
 
 #include "world/Character/CCharacter.h"
 
+#include "framework/Data/DirectionCodes.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
@@ -16,6 +17,8 @@ namespace {
 // Words of the character record.
 constexpr u32 kReactingItemPattern = 0xA0;
 constexpr u32 kOtherItemPattern = 0xC8;
+// cos 45 degrees: the cone in which a character faces another.
+constexpr f32 kFrontCosine = 0.707f;
 
 i32 recordWord(const u8* record, u32 offset)
 {
@@ -37,6 +40,19 @@ bool CCharacter::isInCheckRange(const std::shared_ptr<CCharacter>& other) const
     if (!other || (state != VW_CHARACTER_STATE_ACTIVE && type != VW_CHARACTER_TYPE_ITEM))
         return false;
     return std::hypot(other->x - x, other->y - y) < checkRadius;
+}
+
+bool CCharacter::isInFront(const std::shared_ptr<CCharacter>& other) const
+{
+    if (!isInCheckRange(other))
+        return false;
+    const DirVector* facing = getDirVector(other->direction);
+    const f32 dx = x - other->x;
+    const f32 dy = y - other->y;
+    const f32 distance = std::hypot(dx, dy);
+    if (!facing || !(distance > 0.0f))
+        return false;
+    return (facing->x * dx + facing->y * dy) / distance > kFrontCosine;
 }
 
 i32 CCharacter::getReactionItemPattern() const

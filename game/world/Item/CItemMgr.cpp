@@ -119,10 +119,23 @@ i32 gotFlag(i32 itemNo, i32 group)
 
 } // namespace
 
-bool CItemMgr::isGot(i32 itemNo) const
+bool CItemMgr::isGot(i32 itemNo) const { return gotFlagValue(itemNo) != 0; }
+
+u8 CItemMgr::gotFlagValue(i32 itemNo) const
 {
     const i32 flag = gotFlag(itemNo, playerGroup());
-    return flag >= 0 && g_gameData && g_gameData->flags && g_gameData->flags->get(flag) != 0;
+    return flag >= 0 && g_gameData && g_gameData->flags ? g_gameData->flags->get(flag) : 0;
+}
+
+const ItemConsumeRecord* CItemMgr::findConsumeRecord(i32 itemNo) const
+{
+    // The index has checked the file holds its count of records of its
+    // stride; a stride below the record's would still read past each one.
+    const CDataBaseIndex* index = consumeTable ? consumeTable->index : nullptr;
+    if (!consumeTable || !consumeTable->loaded || !index || !index->records || !index->ids ||
+        index->stride < ItemConsumeRecord::kSize)
+        return nullptr;
+    return reinterpret_cast<const ItemConsumeRecord*>(index->findRecord(u32(itemNo)));
 }
 
 void CItemMgr::setGot(i32 itemNo)

@@ -6,6 +6,7 @@
 // thread only.
 
 #include "Core/Types.h"
+#include "world/Item/ItemConsumeRecord.h"
 #include "world/Item/ItemRecord.h"
 
 #include <map>
@@ -62,6 +63,12 @@ public:
     // The item's maximum count with the talismans that raise it.
     i32 maxCount(const ItemRecord& record) const;
     bool isGot(i32 itemNo) const;
+    // The got flag's byte as stored for the current protagonist; 0 for a
+    // flag past the flag store.
+    u8 gotFlagValue(i32 itemNo) const;
+    // The item's record in the consumable table; null without the table, a
+    // loaded index over whole records, or a record.
+    const ItemConsumeRecord* findConsumeRecord(i32 itemNo) const;
 
     // The item wheel and the gain popup.
     void updateWheel(CItemWheel& wheel) const;

@@ -63,11 +63,9 @@ CGhostLight::~CGhostLight()
     texture2.reset();
     maskTexture.reset();
     maskTexture2.reset();
-    if (animFile) {
-        animFile->refs -= 1;
-        animFile = nullptr;
-    }
-    pixie.reset();
+    for (i32 slot = 0; slot < kTextureSlots; ++slot)
+        setTextureFile(slot, nullptr);
+    deleteAnimation();
     character.reset();
 }
 

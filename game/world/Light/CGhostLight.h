@@ -15,11 +15,15 @@
 
 class CCharaAnimFile;
 class CCharacter;
+class CTextureFile;
 
 class CGhostLight {
 public:
     static constexpr u32 kLayerNameSize = 12;
     static constexpr i32 kAimed = 0, kGlow = 1, kAnimated = 2;
+    // The four texture slots: the light's two textures and its two masks.
+    static constexpr i32 kLightTexture = 0, kLightTexture2 = 1, kMaskTexture = 2, kMaskTexture2 = 3;
+    static constexpr i32 kTextureSlots = 4;
 
     explicit CGhostLight(i32 type);
     // Gives back the textures' and the animation file's counts.
@@ -34,6 +38,12 @@ public:
     void setAnimation(i32 fileNumber, i32 a, i32 b);
     void setReferenceLayerPositionName(const char* name);
     void setReferenceLayerRotationName(const char* name);
+    // The slot shows the file's texture and holds one count of the file until
+    // it is replaced or the light goes; the file it held before gets its
+    // count back at once. Null empties the slot; other slots do nothing.
+    void setTextureFile(i32 slot, CTextureFile* file);
+    // Gives back the animation file's count and lets the instance go.
+    void deleteAnimation();
 
     void update();
     void drawLight();
@@ -46,6 +56,8 @@ public:
     std::weak_ptr<CCharacter> character;
     RefPtr<CGraResource> texture, texture2;
     RefPtr<CGraResource> maskTexture, maskTexture2;
+    // The files whose counts the slots hold, in slot order.
+    std::array<CTextureFile*, kTextureSlots> textureFiles{};
     // Holds one count of the file's reference counter.
     CCharaAnimFile* animFile = nullptr;
     RefPtr<PixieInstance> pixie;

@@ -8,6 +8,7 @@
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
+#include "world/Map/CMapMgr.h"
 
 #include <cmath>
 
@@ -154,6 +155,47 @@ TEST_F(GameDraw, TheHidingDrawHoldsTheCameraOffsetAndDrawsOnlyThroughTheScenePai
     task->map->camera.offsetEnable = 1;
     task->draw();
     EXPECT_EQ(task->map->camera.offsetEnable, 1) << "below 4 the normal draw runs";
+}
+
+// No pass calls it; called, it draws the hand light's cone outside the two
+// areas that have none, while the light is on and its battery not empty.
+TEST_F(GameDraw, ThePlayerLightDrawsTheConeOnlyWhereAndWhileTheLightShines)
+{
+    const std::shared_ptr<CCharacter> player =
+        g_charMgr->get(VW_CHARACTER_TYPE_PLAYER, g_charMgr->create(VW_CHARACTER_TYPE_PLAYER));
+    ASSERT_NE(player, nullptr);
+    g_charMgr->setMainPlayer(player->id, player);
+    player->ghostLight = std::make_unique<CGhostLight>(CGhostLight::kAimed);
+    CMapMgr maps;
+    g_mapMgr = &maps;
+    struct Case {
+        const char* name;
+        i32 mapId;
+        u8 active;
+        i32 battery;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"lit", 1001, 1, 0, true},
+        {"flickering", 1001, 1, 1, true},
+        {"empty battery", 1001, 1, 2, false},
+        {"off", 1001, 0, 0, false},
+        {"town", 1000, 1, 0, false},
+        {"area 1006", 1006, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        maps.mapId = c.mapId;
+        player->ghostLight->active = c.active;
+        player->ghostLight->batteryState = c.battery;
+        ctx->reset();
+        beginPairPass(*task->pair(1), 0u);
+        task->drawPlayerLight();
+        EXPECT_EQ(!draws().empty(), c.drawn);
+        ctx->endPass();
+        ctx->execute();
+    }
+    g_mapMgr = nullptr;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "framework/Data/Language.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
 
+#include <limits>
+
 namespace {
 
 using namespace menutest;
@@ -60,6 +62,17 @@ TEST_F(ItemGain, CountsTheFramesAtTheFrameRateAndEndsOnTheUpdateThatFindsZero)
         g_menuMgr->updateItemGain();
         EXPECT_FALSE(g_menuMgr->itemGainAnim);
     }
+}
+
+TEST_F(ItemGain, FramesWhoseProductLeavesIntsRangeHoldTheTimerAtItsEnd)
+{
+    g_frameRate = 60;
+    g_menuMgr->startItemGain(std::numeric_limits<i32>::max());
+    EXPECT_EQ(g_menuMgr->itemGainTimer, std::numeric_limits<i32>::max());
+    g_menuMgr->startItemGain(std::numeric_limits<i32>::min());
+    EXPECT_EQ(g_menuMgr->itemGainTimer, std::numeric_limits<i32>::min());
+    g_menuMgr->updateItemGain(); // a negative timer never counts down
+    EXPECT_EQ(g_menuMgr->itemGainTimer, std::numeric_limits<i32>::min());
 }
 
 TEST_F(ItemGain, TheLanguageChoosesTheAnimation)

@@ -59,8 +59,10 @@ TEST_F(MenuMgr, NothingOpenedAnswersOneAndAKindWithoutItsClassRunsEmpty)
     EXPECT_TRUE(takeCalls().empty());
 
     g_menuMgr->screenMaker = nullptr;
-    g_menuMgr->openPauseMenu();
-    EXPECT_EQ(g_menuMgr->kind, MENU_KIND_PAUSE);
+    const MenuKind unknown = static_cast<MenuKind>(MENU_KIND_TALISMAN + 1);
+    g_menuMgr->pendingKind = unknown;
+    g_menuMgr->createScreen();
+    EXPECT_EQ(g_menuMgr->kind, unknown);
     EXPECT_EQ(g_menuMgr->screen, nullptr);
     EXPECT_EQ(g_menuMgr->update(), 0) << "a menu state without its screen keeps running";
 }

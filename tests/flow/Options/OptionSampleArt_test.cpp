@@ -1,21 +1,11 @@
 // The sample data's "ch6120.pxd" and "ch6010.pxd" hold every animation the
 // options screen shows, on every page, in both languages.
 #include "flow/support/OptionTestWorld.h"
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "flow/support/SampleFiles.h"
 
 namespace {
 
 using namespace menutest;
-
-std::vector<u8> sampleFile(const char* name)
-{
-    const std::filesystem::path p = std::filesystem::path(std::getenv("VW_BUILD_DIR")) / "gamedata" / name;
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class OptionSampleArt : public OptionWorld {
 protected:

@@ -36,7 +36,7 @@ namespace menutest {
 // The sound ids the menus play.
 inline const std::vector<i32>& menuSoundIds()
 {
-    static const std::vector<i32> ids = {10, 11, 12, 13, 14, 17, 23, 26, 59, 65, 66, 335, 503};
+    static const std::vector<i32> ids = {10, 11, 12, 13, 14, 17, 21, 23, 24, 25, 26, 59, 65, 66, 335, 503};
     return ids;
 }
 

@@ -4,11 +4,13 @@
 #include "../support/ItemTables.h"
 #include "../support/WorldTest.h"
 
+#include "framework/Data/CItemConsumeDataBase.h"
 #include "framework/Data/StringLists.h"
 #include "framework/ResourceFiles/CTextureFile.h"
 #include "framework/Data/Language.h"
 #include "framework/GameData/SaveBlocks.h"
 #include "writers/StringListWriter.h"
+#include "writers/TableWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +206,38 @@ TEST_F(ItemMgr, NamesComeFromTheCurrentLanguage)
     g_language = 1;
     EXPECT_STREQ(g_itemMgr->getItemName(3001), "ishi");
     EXPECT_EQ(g_itemMgr->getItemName(3002), nullptr);
+}
+
+TEST_F(ItemMgr, ConsumableRecordsAreFoundByNumberInWholeRecordsOnly)
+{
+    EXPECT_EQ(g_itemMgr->findConsumeRecord(3001), nullptr); // no table yet
+    std::vector<u8> bytes = tools::writeTable(
+        16, {tools::ItemConsumeRow{3001, 400, 1, 90}.record(), tools::ItemConsumeRow{3007, -5, -2, 0}.record()});
+    writeData("ItemConsumeDataBase.dat", bytes);
+    g_itemMgr->loadItemConsumeDataBase();
+    ASSERT_TRUE(stepUntil([] { return g_itemMgr->consumeTable->loaded || g_itemMgr->consumeTable->failed(); }));
+    const ItemConsumeRecord* stone = g_itemMgr->findConsumeRecord(3001);
+    ASSERT_NE(stone, nullptr);
+    EXPECT_EQ(stone->number(), 3001);
+    EXPECT_EQ(stone->throwDistance(), 400);
+    EXPECT_EQ(stone->gather(), 1);
+    EXPECT_EQ(stone->deleteFrames(), 90);
+    ASSERT_NE(g_itemMgr->findConsumeRecord(3007), nullptr);
+    EXPECT_EQ(g_itemMgr->findConsumeRecord(3007)->throwDistance(), -5);
+    EXPECT_EQ(g_itemMgr->findConsumeRecord(3002), nullptr);
+    EXPECT_EQ(g_itemMgr->findConsumeRecord(-1), nullptr);
+
+    // A file one byte short of the records its count promises is refused:
+    // no record of it is ever read.
+    bytes.pop_back();
+    CItemConsumeDataBase cut;
+    cut.onLoaded(bytes.data(), u32(bytes.size()), "ItemConsumeDataBase.dat", nullptr);
+    cut.loaded = 1; // even taken as loaded, its index answers nothing
+    CItemConsumeDataBase* loaded = g_itemMgr->consumeTable;
+    g_itemMgr->consumeTable = &cut;
+    EXPECT_EQ(g_itemMgr->findConsumeRecord(3001), nullptr);
+    EXPECT_EQ(g_itemMgr->findConsumeRecord(3007), nullptr);
+    g_itemMgr->consumeTable = loaded;
 }
 
 TEST_F(ItemMgr, AFailedIconCountsAsLoaded)

@@ -3,6 +3,7 @@
 #include "world/Map/AreaFixture.h"
 
 #include "world/Map/MapBlock.h"
+#include "world/support/AreaWalls.h"
 
 #include <cmath>
 #include <limits>
@@ -14,17 +15,7 @@ namespace {
 constexpr f32 kNaN = std::numeric_limits<f32>::quiet_NaN();
 constexpr f32 kInf = std::numeric_limits<f32>::infinity();
 
-tools::AreaWall wall(i32 layer, i32 side, i32 x1, i32 y1, i32 x2, i32 y2)
-{
-    tools::AreaWall w;
-    w.layer = layer;
-    w.side = side;
-    w.x1 = x1;
-    w.y1 = y1;
-    w.x2 = x2;
-    w.y2 = y2;
-    return w;
-}
+using worldtest::areaWall;
 
 class HitData : public AreaTest {
 protected:
@@ -133,8 +124,8 @@ TEST_F(HitData, TheLightGridTakesEachReadyBlocksCellsUpToItsEdge)
 TEST_F(HitData, CheckHitLineStopsAMoverOnTheWallsClosedSideAndSlidesAlongIt)
 {
     tools::AreaDescription a = area();
-    a.blocks[0].walls = {wall(1, 1, 100, 0, 100, 200)};
-    a.blocks[1].walls = {wall(1, 0, 356, 0, 356, 200)};
+    a.blocks[0].walls = {areaWall(1, 1, 100, 0, 100, 200)};
+    a.blocks[1].walls = {areaWall(1, 0, 356, 0, 356, 200)};
     auto map = load(a);
     HitResult r;
     ASSERT_TRUE(map->checkHitLine(50, 100, 110, 100, 10, 0, r));
@@ -175,7 +166,7 @@ TEST_F(HitData, WallsApplyByMoverClassAndLayerAndByTheirFlags)
 {
     tools::AreaDescription a = area();
     for (i32 layer = 0; layer < 4; ++layer)
-        a.blocks[layer].walls = {wall(layer, 1, 256 * layer + 100, 0, 256 * layer + 100, 200)};
+        a.blocks[layer].walls = {areaWall(layer, 1, 256 * layer + 100, 0, 256 * layer + 100, 200)};
     a.blocks[3].image.file = tools::solidBlockImage(0xFF000000u, 4, 4);
     auto map = load(a, {0, 1, 2, 3});
     for (i32 moverClass : {0, 1, 2, 3, 7})
@@ -203,7 +194,7 @@ TEST_F(HitData, WallsApplyByMoverClassAndLayerAndByTheirFlags)
     };
     for (const FlagCase& c : flags) {
         tools::AreaDescription f = area();
-        f.blocks[0].walls = {wall(1, 1, 100, 0, 100, 200)};
+        f.blocks[0].walls = {areaWall(1, 1, 100, 0, 100, 200)};
         f.blocks[0].walls[0].required[1] = c.required;
         f.blocks[0].walls[0].blocking[2] = c.blocking;
         auto flagged = load(f);
@@ -220,8 +211,8 @@ TEST_F(HitData, WallsApplyByMoverClassAndLayerAndByTheirFlags)
 TEST_F(HitData, EndsLongAndSightLinesLookAtTheirOwnBlocksAndLayers)
 {
     tools::AreaDescription a = area();
-    a.blocks[0].walls = {wall(1, 0, 100, 0, 100, 200)};
-    a.blocks[1].walls = {wall(3, 0, 300, 0, 300, 200), wall(1, 0, 400, 0, 400, 200)};
+    a.blocks[0].walls = {areaWall(1, 0, 100, 0, 100, 200)};
+    a.blocks[1].walls = {areaWall(3, 0, 300, 0, 300, 200), areaWall(1, 0, 400, 0, 400, 200)};
     auto map = load(a);
     HitResult r;
     // The end point within the radius of a wall's end.

@@ -5,6 +5,7 @@
 
 #include "world/Map/CMapHolder.h"
 #include "world/Route/CRouteSearch.h"
+#include "world/support/AreaWalls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,7 @@ using areatest::AreaTest;
 
 namespace {
 
-tools::AreaWall wall(i32 x1, i32 y1, i32 x2, i32 y2)
-{
-    tools::AreaWall w;
-    w.x1 = x1;
-    w.y1 = y1;
-    w.x2 = x2;
-    w.y2 = y2;
-    return w;
-}
+tools::AreaWall wall(i32 x1, i32 y1, i32 x2, i32 y2) { return worldtest::areaWall(1, 0, x1, y1, x2, y2); }
 
 class RouteSearch : public AreaTest {
 protected:

@@ -4,6 +4,8 @@
 // without a file checker thread. The caller's game data marks a continued
 // game, so that the map opens no first area of its own.
 
+#include "AreaWalls.h"
+
 #include "Core/File/CFileHandle.h"
 #include "Core/File/FileMgr.h"
 #include "world/Map/CMap.h"
@@ -50,13 +52,7 @@ inline tools::AreaDescription oneWallArea(std::int32_t x1, std::int32_t y1, std:
     a.height = 2;
     a.blocks.resize(4);
     a.blocks[0].image.file = tools::solidBlockImage(0xFF102030u, 4, 4);
-    tools::AreaWall w;
-    w.layer = layer;
-    w.x1 = x1;
-    w.y1 = y1;
-    w.x2 = x2;
-    w.y2 = y2;
-    a.blocks[0].walls = {w};
+    a.blocks[0].walls = {areaWall(layer, 0, x1, y1, x2, y2)};
     return a;
 }
 
