@@ -6,12 +6,7 @@ Include("sample_common")
 function demo_0010()
   -- From the first step the minimap marks where the protagonist has been.
   VwGameDataSetFlag(1, sample_flag_minimap_marks)
-  local player = VwCharacterPut(VW_CHARACTER_TYPE_PLAYER, sample_player, -2, 0)
-  VwCharacterSetMainPlayerId(player)
-  VwCharacterSetCurrentId(VW_CHARACTER_TYPE_PLAYER, player)
-  VwCharacterMoveAbsolute(768, 512, 0)
-  VwCharacterSetDirection(2)
-  VwCharacterResetCurrentId()
+  sample_put_protagonist(768, 512)
   Wait(30)
 
   local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 2, VwDrawGetString(110), VwDrawGetString(111))

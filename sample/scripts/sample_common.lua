@@ -36,3 +36,15 @@ function sample_load_and_show(animation)
   VwCharacterSetAnimation(animation)
   VwCharacterSetNextState(VW_CHARACTER_STATE_ACTIVE)
 end
+
+-- Puts the protagonist at (x, y) as the main player (the one already there
+-- when there is one) and gives their id.
+function sample_put_protagonist(x, y)
+  local player = VwCharacterPut(VW_CHARACTER_TYPE_PLAYER, sample_player, -2, 0)
+  VwCharacterSetMainPlayerId(player)
+  VwCharacterSetCurrentId(VW_CHARACTER_TYPE_PLAYER, player)
+  VwCharacterMoveAbsolute(x, y, 0)
+  VwCharacterSetDirection(2)
+  VwCharacterResetCurrentId()
+  return player
+end

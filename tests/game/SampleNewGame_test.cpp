@@ -51,21 +51,24 @@ protected:
         task->enter();
     }
 
-    static bool registered(const char* name)
+    // The sample's scripts put the protagonist with these.
+    static bool canPutProtagonist()
     {
         const std::vector<ScriptFunctionEntry>& list = g_scriptHost->functionList();
-        return std::any_of(list.begin(), list.end(),
-            [&](const ScriptFunctionEntry& e) { return e.name && std::string(e.name) == name; });
+        return std::all_of(std::begin(kPutFunctions), std::end(kPutFunctions), [&](const char* name) {
+            return std::any_of(list.begin(), list.end(),
+                [&](const ScriptFunctionEntry& e) { return e.name && std::string(e.name) == name; });
+        });
     }
+    static constexpr const char* kPutFunctions[] = {"VwCharacterPut", "VwCharacterMoveAbsolute"};
 
     std::vector<std::uint8_t> m_bundle;
 };
 
 TEST_F(SampleNewGame, OpensWithTheCutSceneAndPlaysInTheTownWithTheProtagonist)
 {
-    for (const char* name : {"VwCharacterPut", "VwCharacterMoveAbsolute"})
-        if (!registered(name))
-            GTEST_SKIP() << name << " is not a script function yet: the opening cannot put the protagonist";
+    if (!canPutProtagonist())
+        GTEST_SKIP() << "the script functions that put the protagonist are not registered yet";
     startSample();
     ASSERT_TRUE(playing());
     EXPECT_NE(std::string(task->map->fileName).find("town"), std::string::npos) << task->map->fileName;
@@ -86,6 +89,37 @@ TEST_F(SampleNewGame, OpensWithTheCutSceneAndPlaysInTheTownWithTheProtagonist)
     // The cut-scene is still on: its first text window is up.
     EXPECT_EQ(g_scriptMgr->demoState, CScriptMgr::kDemoRunning);
     EXPECT_FALSE(g_graResTable->messageWindowMgr->textWindows.empty());
+}
+
+// A death with no restart point sends the game home, whose entry script puts
+// the protagonist back by the door: play goes on there instead of dying again
+// and again for want of a player.
+TEST_F(SampleNewGame, ADeathWithNoRestartPointGoesHomeAndPlaysOnThere)
+{
+    if (!canPutProtagonist())
+        GTEST_SKIP() << "the script functions that put the protagonist are not registered yet";
+    startSample();
+    ASSERT_TRUE(playing());
+    frames(10);
+    std::shared_ptr<CCharacter> player = g_charMgr->getMainPlayer().lock();
+    ASSERT_NE(player, nullptr);
+    player->state = VW_CHARACTER_STATE_DEATH;
+    player.reset();
+
+    ASSERT_TRUE(frameUntil(
+        [&] { return std::string(task->map->fileName).find("home") != std::string::npos && task->map->isLoaded(); },
+        600))
+        << task->map->fileName;
+    ASSERT_TRUE(playing());
+    frames(90);
+    EXPECT_EQ(task->state, GAME_TASK_STATE_PLAY);
+    EXPECT_NE(std::string(task->map->fileName).find("home"), std::string::npos) << task->map->fileName;
+    player = g_charMgr->getMainPlayer().lock();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->resourceId, 2100);
+    EXPECT_NE(player->state, VW_CHARACTER_STATE_DEATH);
+    EXPECT_FLOAT_EQ(player->x, 256.0f);
+    EXPECT_FLOAT_EQ(player->y, 384.0f);
 }
 
 } // namespace
