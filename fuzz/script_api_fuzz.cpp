@@ -10,6 +10,7 @@
 #include "world/Light/CGhostLight.h"
 #include "writers/AreaWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,13 @@ tools::AreaDescription area()
     tools::AreaObject o;
     o.kind = 3;
     o.resourceId = 4007;
-    a.objects = {o};
+    // An enemy with wander points and a loop sound heard nowhere.
+    tools::AreaObject enemy;
+    enemy.resourceId = 1001;
+    enemy.moveAbout.resize(8);
+    enemy.loopSeId = 10;
+    enemy.seRange = -4;
+    a.objects = {o, enemy};
     a.bankImages = {{tools::solidBlockImage(0xFF0000FF, 4, 4), false}};
     return a;
 }
@@ -99,6 +106,28 @@ void pushArgument(lua_State* L, u8 kind, u8 extra)
     }
 }
 
+// The characters and loops an input made go again, so that inputs do not
+// pile them up (the enemy list's loops are never stopped by their makers).
+void forgetWhatTheInputMade(World& w, i32 firstLoop)
+{
+    for (i32 type = 0; type < CCharacterMgr::kTypeCount; ++type) {
+        std::vector<std::shared_ptr<CCharacter>> made;
+        for (const auto& [id, c] : g_charMgr->characters[size_t(type)])
+            if (std::find(w.characters.begin(), w.characters.end(), c) == w.characters.end())
+                made.push_back(c);
+        for (const std::shared_ptr<CCharacter>& c : made) {
+            c->deleteCancel = 0;
+            g_charMgr->remove(c->type, c->id);
+        }
+    }
+    std::vector<i32> loops;
+    for (const auto& [handle, e] : g_gameSoundMgr->loops)
+        if (handle >= firstLoop)
+            loops.push_back(handle);
+    for (i32 handle : loops)
+        g_gameSoundMgr->killLoopSe(handle);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -131,6 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto next = [&]() -> u8 { return at < size ? data[at++] : 0; };
     const u8 current = next() % (w.characters.size() + 1);
     g_scriptMgr->resetCurrentObject(current < w.characters.size() ? w.characters[current] : nullptr);
+    const i32 firstLoop = g_gameSoundMgr->nextLoopHandle;
     while (at < size) {
         const u8 pick = next();
         if (pick == 0xFF) {
@@ -149,5 +179,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         lua_settop(L, 0);
     }
+    forgetWhatTheInputMade(w, firstLoop);
     return 0;
 }

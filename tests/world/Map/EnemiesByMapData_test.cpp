@@ -2,7 +2,10 @@
 // record's own counts and volumes are outside input.
 #include "../support/WorldTest.h"
 
+#include "Core/Memory/juniper/jnMemory.h"
+#include "framework/GameData/CGameData.h"
 #include "framework/Sound/LoopSeEntry.h"
+#include "world/Map/CMap.h"
 #include "world/Map/EnemiesByMapData.h"
 #include "world/Map/MapBytes.h"
 #include "world/Map/MapObjectRecord.h"
@@ -114,6 +117,33 @@ TEST_F(EnemiesByMapData, TheLoopIsHeardWithinTheRootOfItsVolumeTimesEightAndNotK
             g_gameSoundMgr->update();
             EXPECT_EQ(e.playing, 0);
         }
+    }
+}
+
+TEST_F(EnemiesByMapData, AMapPlacesItsListOnlyWhileItsRecordsAreThereToRead)
+{
+    g_gameData->exists = 1; // the map opens no area of its own
+    CMap map;
+    map.header.objectRecordCount = 2;
+    map.objectRecords = static_cast<MapObjectRecord*>(jn::memory::alloc(2 * MapObjectRecord::kSize, 16));
+    tools::AreaObject gimmick = enemy();
+    gimmick.kind = 3;
+    map.objectRecords[0] = stored(enemy());
+    map.objectRecords[1] = stored(gimmick);
+    struct Case {
+        MapLoadState state;
+        size_t placed;
+    };
+    // Until the sets step the object read may still be landing in the buffer.
+    size_t enemies = 0;
+    for (const Case k : {Case{kMapReadObjects, 0}, Case{kMapReadSets, 0}, Case{kMapReadSprites, 1},
+                         Case{kMapRunning, 1}, Case{kMapUnloading, 0}, Case{kMapIdle, 0}}) {
+        SCOPED_TRACE(k.state);
+        map.loadState = k.state;
+        putEnemiesByMapData(map);
+        enemies += k.placed;
+        EXPECT_EQ(g_charMgr->characters[VW_CHARACTER_TYPE_ENEMY].size(), enemies);
+        EXPECT_TRUE(g_charMgr->characters[VW_CHARACTER_TYPE_GIMMICK].empty());
     }
 }
 
