@@ -20,6 +20,9 @@
 
 namespace {
 
+// Characters an input may have made before they are taken away again.
+constexpr size_t kMostMadeCharacters = 32;
+
 // Two by two blocks with walls, objects and a bank image.
 tools::AreaDescription area()
 {
@@ -49,6 +52,9 @@ struct World {
     {
         if (!harness.loadArea("fuzz.vlwk", area()))
             std::abort();
+        // Characters made by the puts wait in their initial state without a
+        // script; each initialize walk would make every one a context again.
+        g_charMgr->initScriptWalkLimit = 20;
         player = harness.putMainPlayer();
         player->ghostLight = std::make_unique<CGhostLight>(CGhostLight::kAimed);
         player->x = 100.0f;
@@ -106,9 +112,19 @@ void pushArgument(lua_State* L, u8 kind, u8 extra)
     }
 }
 
-// The characters and loops an input made go again, so that inputs do not
-// pile them up (the enemy list's loops are never stopped by their makers).
-void forgetWhatTheInputMade(World& w, i32 firstLoop)
+// Characters an input made, beyond the world's own.
+size_t madeCharacters(const World& w)
+{
+    size_t all = 0;
+    for (const CCharacterMgr::CharacterMap& map : g_charMgr->characters)
+        all += map.size();
+    return all > w.characters.size() ? all - w.characters.size() : 0;
+}
+
+// The characters an input made go again, with the contexts they let go of
+// (the script task's clean-up, as after every frame of the game): an input
+// of nothing but puts would otherwise hold a script state per character.
+void forgetMadeCharacters(World& w)
 {
     for (i32 type = 0; type < CCharacterMgr::kTypeCount; ++type) {
         std::vector<std::shared_ptr<CCharacter>> made;
@@ -120,6 +136,14 @@ void forgetWhatTheInputMade(World& w, i32 firstLoop)
             g_charMgr->remove(c->type, c->id);
         }
     }
+    g_scriptHost->cleanup();
+}
+
+// And the loops it started: the enemy list's loops are never stopped by
+// their makers.
+void forgetWhatTheInputMade(World& w, i32 firstLoop)
+{
+    forgetMadeCharacters(w);
     std::vector<i32> loops;
     for (const auto& [handle, e] : g_gameSoundMgr->loops)
         if (handle >= firstLoop)
@@ -178,6 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (lua_pcall(L, count, LUA_MULTRET, 0) != LUA_OK)
             std::abort();
         lua_settop(L, 0);
+        if (madeCharacters(w) > kMostMadeCharacters)
+            forgetMadeCharacters(w);
     }
     forgetWhatTheInputMade(w, firstLoop);
     return 0;
