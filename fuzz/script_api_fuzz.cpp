@@ -21,6 +21,7 @@
 #include "writers/ImageWriters.h"
 #include "writers/TableWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace {
+
+// Characters an input may have made before they are taken away again.
+constexpr size_t kMostMadeCharacters = 32;
 
 // Two by two blocks with walls (two of no length, a corner of walls of
 // every mover and one of walkers about the player), objects and a bank image.
@@ -46,7 +50,13 @@ tools::AreaDescription area()
     tools::AreaObject o;
     o.kind = 3;
     o.resourceId = 4007;
-    a.objects = {o};
+    // An enemy with wander points and a loop sound heard nowhere.
+    tools::AreaObject enemy;
+    enemy.resourceId = 1001;
+    enemy.moveAbout.resize(8);
+    enemy.loopSeId = 10;
+    enemy.seRange = -4;
+    a.objects = {o, enemy};
     a.bankImages = {{tools::solidBlockImage(0xFF0000FF, 4, 4), false}};
     return a;
 }
@@ -91,6 +101,9 @@ struct World {
         if (!harness.loadArea("fuzz.vlwk", area()))
             std::abort();
         loadResources(harness);
+        // Characters made by the puts wait in their initial state without a
+        // script; each initialize walk would make every one a context again.
+        g_charMgr->initScriptWalkLimit = 20;
         player = harness.putMainPlayer();
         player->makeGhostLight(CGhostLight::kAimed)->bindCharacter(player);
         player->x = 100.0f;
@@ -164,6 +177,46 @@ void pushArgument(lua_State* L, u8 kind, u8 extra)
     }
 }
 
+// Characters an input made, beyond the world's own.
+size_t madeCharacters(const World& w)
+{
+    size_t all = 0;
+    for (const CCharacterMgr::CharacterMap& map : g_charMgr->characters)
+        all += map.size();
+    return all > w.characters.size() ? all - w.characters.size() : 0;
+}
+
+// The characters an input made go again, with the contexts they let go of
+// (the script task's clean-up, as after every frame of the game): an input
+// of nothing but puts would otherwise hold a script state per character.
+void forgetMadeCharacters(World& w)
+{
+    for (i32 type = 0; type < CCharacterMgr::kTypeCount; ++type) {
+        std::vector<std::shared_ptr<CCharacter>> made;
+        for (const auto& [id, c] : g_charMgr->characters[size_t(type)])
+            if (std::find(w.characters.begin(), w.characters.end(), c) == w.characters.end())
+                made.push_back(c);
+        for (const std::shared_ptr<CCharacter>& c : made) {
+            c->deleteCancel = 0;
+            g_charMgr->remove(c->type, c->id);
+        }
+    }
+    g_scriptHost->cleanup();
+}
+
+// And the loops it started: the enemy list's loops are never stopped by
+// their makers.
+void forgetWhatTheInputMade(World& w, i32 firstLoop)
+{
+    forgetMadeCharacters(w);
+    std::vector<i32> loops;
+    for (const auto& [handle, e] : g_gameSoundMgr->loops)
+        if (handle >= firstLoop)
+            loops.push_back(handle);
+    for (i32 handle : loops)
+        g_gameSoundMgr->killLoopSe(handle);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -213,6 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             numbers.push_back(std::uint32_t(c->resourceId));
         tables.emplace(numbers, next);
     }
+    const i32 firstLoop = g_gameSoundMgr->nextLoopHandle;
     while (at < size) {
         const u8 pick = next();
         if (pick == 0xFF) {
@@ -230,6 +284,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (lua_pcall(L, count, LUA_MULTRET, 0) != LUA_OK)
             std::abort();
         lua_settop(L, 0);
+        if (madeCharacters(w) > kMostMadeCharacters)
+            forgetMadeCharacters(w);
     }
+    forgetWhatTheInputMade(w, firstLoop);
     return 0;
 }

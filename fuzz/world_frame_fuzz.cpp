@@ -2,9 +2,9 @@
 // demo or an occupation, item gains and stamina amounts, the item wheel's
 // state, motion tasks with any durations, curves, fade bases and colours,
 // sight, heartbeat and reaction fields, event triggers of any type, state and
-// region, icon kinds, straps, lifting and the main player's light) whose
-// scripts remove, put, renumber and stop characters, run for a few play
-// frames and taken down again.
+// region, icon kinds, straps, lifting, the main player's light and an enemy
+// placement record) whose scripts remove, put, renumber and stop characters,
+// run for a few play frames and taken down again.
 #include "FuzzSeed.h"
 
 #include "../tests/world/support/TestScriptModule.h"
@@ -15,6 +15,8 @@
 #include "world/Character/CCharaMotion.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMapHolder.h"
+#include "world/Map/EnemiesByMapData.h"
+#include "world/Map/MapObjectRecord.h"
 #include "Core/File/CFileHandle.h"
 #include "framework/Data/CPlayerDataBase.h"
 #include "framework/GameData/CGameData.h"
@@ -374,6 +376,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
+    // An object record of the area's enemy list made from the input, every
+    // word as it comes (counts, points, sound and volume), placed as scripts
+    // place the list.
+    MapObjectRecord record;
+    for (u32 i = 0; i < MapObjectRecord::kSize; ++i)
+        record.bytes[i] = data[i % size] ^ u8(i * 37u);
+    putEnemyFromRecord(record);
     g_charMgr->runInitScripts();
     // The wheel in the state the mode names, and two popups.
     g_itemMgr->wheelAttribute = (mode & 8) ? 0 : -1;

@@ -9,11 +9,14 @@
 #include "script_api/CharacterKillFunctions.h"
 #include "script_api/CharacterLoadingFunctions.h"
 #include "script_api/CharacterMovementFunctions.h"
+#include "script_api/CharacterPlacingFunctions.h"
 #include "script_api/CharacterPlayerParamFunctions.h"
 #include "script_api/CharacterScreenLoopFunctions.h"
+#include "script_api/CharacterSearchFunctions.h"
 #include "script_api/CharacterStaminaFunctions.h"
 #include "script_api/CharacterStrapFunctions.h"
 #include "script_api/CharacterVariableFunctions.h"
+#include "script_api/CharacterVisibilityFunctions.h"
 
 void CScriptApiCharacter::registerFunctions()
 {
@@ -31,4 +34,7 @@ void CScriptApiCharacter::registerFunctions()
     appendScriptFunctions(characterPlayerParamFunctions());
     appendScriptFunctions(characterMovementFunctions());
     appendScriptFunctions(characterCurveRouteFunctions());
+    appendScriptFunctions(characterSearchFunctions());
+    appendScriptFunctions(characterPlacingFunctions());
+    appendScriptFunctions(characterVisibilityFunctions());
 }

@@ -54,7 +54,7 @@ CCharacter::~CCharacter()
     lifted.reset();
     routePoints.clear();
     positionTrail.clear();
-    vicinityMask.reset();
+    setVicinityMask(nullptr);
     letGoScript();
 }
 

@@ -26,6 +26,7 @@
 
 class CCharaAnimFile;
 class CDrawContext;
+class CTextureFile;
 class ScriptContext;
 
 class CCharacter {
@@ -114,6 +115,9 @@ public:
     void update();
     void draw();
     void drawVicinityMask();
+    // Holds a count of the texture file (none: no mask) and gives the
+    // previous one's back at once.
+    void setVicinityMask(CTextureFile* file);
     // The one way characters move; it turns the character the way it went.
     void setPosition(f32 toX, f32 toY, f32 toZ);
     // The animation file is one of those drawn at fixed depths.
@@ -225,7 +229,8 @@ public:
     std::map<i32, i32> eventIds;
     std::unique_ptr<CGhostLight> ghostLight;
     i32 ghostLightId = -1;
-    RefPtr<CGraResource> vicinityMask;
+    // Holds one count of the file's reference counter; drawn once it has its texture.
+    CTextureFile* vicinityMask = nullptr;
     i32 itemNo = -1;
     i32 itemNum = 0;
     std::map<i32, i32> variables;

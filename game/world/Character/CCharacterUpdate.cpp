@@ -4,6 +4,8 @@
 #include "world/Character/CCharacter.h"
 
 #include "framework/Data/DirectionCodes.h"
+#include "Core/File/CFileHandle.h"
+#include "framework/ResourceFiles/CTextureFile.h"
 #include "framework/Screen/CScreenView.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
@@ -159,7 +161,7 @@ void CCharacter::draw()
 
 void CCharacter::drawVicinityMask()
 {
-    CGraResource* texture = vicinityMask.get();
+    CGraResource* texture = vicinityMask ? vicinityMask->texture.get() : nullptr;
     if (!texture || !g_screenView)
         return;
     const f32 w = f32(texture->width), h = f32(texture->height);
@@ -169,7 +171,7 @@ void CCharacter::drawVicinityMask()
     // The cosine takes the angle's number as it stands.
     const f32 depth = depthKey(y + height + 1.0f + 5.0f * std::cos(angle), kDepthScale);
     const u32 white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    g_screenView->drawSpriteQuadRotColors(sx - w / 2.0f, sy - h / 2.0f, depth, w, h, vicinityMask, 0.0f, 0.0f, w, h,
+    g_screenView->drawSpriteQuadRotColors(sx - w / 2.0f, sy - h / 2.0f, depth, w, h, vicinityMask->texture, 0.0f, 0.0f, w, h,
         white, 0, 0.0f, 0.0f, angle);
 }
 

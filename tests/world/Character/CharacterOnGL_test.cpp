@@ -9,6 +9,7 @@
 #include "Pixie/PixieNameKey.h"
 #include "Pixie/PixieSystem.h"
 #include "framework/ResourceFiles/CCharaAnimFile.h"
+#include "framework/ResourceFiles/CTextureFile.h"
 #include "world/Character/CCharacter.h"
 
 #include <cmath>
@@ -72,10 +73,15 @@ TEST_F(CharacterOnGL, LoadLastGivesBothMaskPartsTheirProgramsPerPreset)
 
 TEST_F(CharacterOnGL, TheVicinityMaskIsCentredOnTheMapPositionAndTurnedWithTheFacing)
 {
+    CTextureFile mask(0);
+    mask.refs = 1;
     CCharacter c(VW_CHARACTER_TYPE_ENEMY, 0);
     c.drawVicinityMask();
     EXPECT_TRUE(draws().empty()) << "no mask";
-    c.vicinityMask = texture(32, 16, std::vector<u32>(32 * 16, 0xFF808080u));
+    c.setVicinityMask(&mask);
+    c.drawVicinityMask();
+    EXPECT_TRUE(draws().empty()) << "a file without its texture yet";
+    mask.texture = texture(32, 16, std::vector<u32>(32 * 16, 0xFF808080u));
     c.x = 100;
     c.y = 200;
     c.height = 10;
@@ -111,6 +117,9 @@ TEST_F(CharacterOnGL, TheVicinityMaskIsCentredOnTheMapPositionAndTurnedWithTheFa
         EXPECT_NEAR(ex, 32 * std::cos(theta), 1e-2) << k.direction;
         EXPECT_NEAR(ey, -32 * std::sin(theta), 1e-2) << k.direction;
     }
+    c.setVicinityMask(nullptr);
+    EXPECT_EQ(mask.refs, 1);
+    mask.refs = 0;
 }
 
 } // namespace
