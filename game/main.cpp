@@ -12,6 +12,7 @@
 #include "framework/Script/CScriptHost.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "framework/Sound/CGameSoundMgr.h"
+#include "replay/ReplayMode.h"
 #include "script_api/ScriptApiModules.h"
 #include "script_api/ScriptConstants.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
@@ -54,6 +55,8 @@ int main()
     h.deleteEventMap = &deleteGlobal<CEventMgr, &g_eventMgr>;
     g_scriptApiHooks = {&makeScriptApiModule, &registerScriptConstants};
     // The process has no module handle of its own; any non-null value names it.
+    // Test-only; nothing unless VW_REPLAY is set.
+    installReplayMode();
     auto* instance = reinterpret_cast<win32::HINSTANCE>(static_cast<std::uintptr_t>(0x400000));
     return WinMain(instance, nullptr, nullptr, 0);
 }

@@ -6,6 +6,7 @@
 // it: never a crash, a hang or a sanitizer report.
 
 #include "game/GameProcess.h"
+#include "game/Picture.h"
 #include "game/SampleData.h"
 #include "support/TempDir.h"
 
@@ -37,60 +38,15 @@ std::string readText(const fs::path& path)
     return s.str();
 }
 
-// The back buffer the game dumped: a binary PPM.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool load(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string magic;
-        int maxValue = 0;
-        in >> magic >> width >> height >> maxValue;
-        in.get();
-        if (magic != "P6" || width <= 0 || height <= 0 || maxValue != 255)
-            return false;
-        rgb.resize(size_t(width) * size_t(height) * 3);
-        in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
-        return bool(in);
-    }
-
-    // The pixel under a point of the 960 x 544 logical screen, which fills
-    // the back buffer (the window is 16:9).
-    const unsigned char* at(double x, double y) const
-    {
-        const int px = int(x * width / 960.0), py = int(y * height / 544.0);
-        return &rgb[(size_t(py) * size_t(width) + size_t(px)) * 3];
-    }
-
-    // How many pixels of the logical rectangle lie within `tolerance` of the colour.
-    int count(double x0, double y0, double x1, double y1, unsigned colour, int tolerance) const
-    {
-        int n = 0;
-        for (double y = y0; y < y1; y += 2)
-            for (double x = x0; x < x1; x += 2)
-                n += near(at(x, y), colour, tolerance) ? 1 : 0;
-        return n;
-    }
-
-    static bool near(const unsigned char* p, unsigned rgbColour, int tolerance)
-    {
-        const int want[3] = {int(rgbColour >> 16 & 0xFF), int(rgbColour >> 8 & 0xFF), int(rgbColour & 0xFF)};
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(int(p[c]) - want[c]) > tolerance)
-                return false;
-        return true;
-    }
-};
+using vwtest::Picture;
 
 class SampleRun : public ::testing::Test {
 protected:
     // The sample data is built once, by the data tool, as the build does.
-    static void SetUpTestSuite() { ASSERT_FALSE(vwtest::sampleGamedata().empty()); }
+    static void SetUpTestSuite() { s_sample.build(); }
+    static void TearDownTestSuite() { s_sample.drop(); }
 
-    static fs::path gamedata() { return vwtest::sampleGamedata(); }
+    static fs::path gamedata() { return s_sample.gamedata(); }
 
     // The files the boot reads with a save file present. The areas, their
     // characters' animations, scroll layers and darkness filters are read by
@@ -112,19 +68,14 @@ protected:
         return names;
     }
 
-    // A folder to run the game in, with its own copy of the data and a save
-    // file (an all-zero image: every byte inverted on disk).
-    static void copyData(const vwtest::TempDir& work)
-    {
-        fs::copy(gamedata(), work / "gamedata", fs::copy_options::recursive);
-        fs::create_directories(work / "savedata");
-        std::ofstream save(work / "savedata" / "savedata.sav", std::ios::binary);
-        const std::string image(7164, '\xFF');
-        save.write(image.data(), std::streamsize(image.size()));
-    }
+    static void copyData(const vwtest::TempDir& work) { s_sample.copyTo(work); }
 
     void runWithEachFileBroken(bool truncate);
+
+    static vwtest::BuiltSample s_sample;
 };
+
+vwtest::BuiltSample SampleRun::s_sample;
 
 // The title menu's first-press state: the boot and the title are done.
 constexpr const char* kAtTitle = "title menu: state 2";

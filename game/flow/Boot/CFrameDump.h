@@ -13,6 +13,9 @@ public:
     CFrameDump();
     // After a frame's draw has been executed, with the scene's update count.
     void afterDraw(u64 updates);
+    // Writes the back buffer as it stands to `path`; false (with a log line)
+    // when it cannot be read or written.
+    static bool writeBackBuffer(const std::string& path);
 
 private:
     std::string m_path;

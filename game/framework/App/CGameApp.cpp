@@ -37,6 +37,7 @@ void CGameApp::addPostTask(CAppTask* task)
 void CGameApp::runFrame()
 {
     long start = win32::crtClock();
+    callHook(g_systemHooks.frameBegin);
     for (CAppTask* t : preTasks)
         t->update();
     if (current) {
@@ -61,6 +62,7 @@ void CGameApp::runFrame()
         next = nullptr;
         current->enter();
     }
+    callHook(g_systemHooks.frameEnd);
     pace(start);
 }
 

@@ -244,7 +244,9 @@ i32 GameMain()
     }
 
     // clock() is the elapsed time in milliseconds here, as on the original system.
-    g_random.seed(static_cast<u32>(static_cast<u64>(std::time(nullptr))) + static_cast<u32>(win32::crtClock()));
+    g_random.seed(g_systemHooks.startSeed
+            ? g_systemHooks.startSeed()
+            : static_cast<u32>(static_cast<u64>(std::time(nullptr))) + static_cast<u32>(win32::crtClock()));
 
     DisplaySettings& ds = getDisplaySettings();
     while (!ds.quit.load())

@@ -100,6 +100,13 @@ struct SystemHooks {
 
     // The frame's wait for the next vertical-blank tick.
     void (*waitVBlank)() = nullptr;
+
+    // Test-only (the replay mode): called at the start of each frame, before
+    // the system tasks, and at its end, before the pacing; and the start-up
+    // seed of the random source in place of one from the time.
+    void (*frameBegin)() = nullptr;
+    void (*frameEnd)() = nullptr;
+    u32 (*startSeed)() = nullptr;
 };
 
 // Filled with the services that exist in this build.

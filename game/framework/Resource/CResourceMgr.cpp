@@ -128,6 +128,15 @@ void CResourceMgr::updateCompressed()
     loadingPass(true);
 }
 
+bool CResourceMgr::decodesPending()
+{
+    CMutexLock lock(m_listMutex);
+    for (const CResourceFile* r : m_resources)
+        if (r->state == kResourceQueued)
+            return true;
+    return false;
+}
+
 void CResourceMgr::loadingPass(bool compressedOnly)
 {
     // onLoaded may request more resources; they are appended and reached in

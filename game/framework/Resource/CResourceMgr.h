@@ -44,6 +44,8 @@ public:
     // Only the open, queue and hand-over steps, only for compressed
     // resources: lets animations arrive while the caller waits in a loop.
     void updateCompressed();
+    // True while a stream waits for the decode thread or is being decoded.
+    bool decodesPending();
 
 private:
     static unsigned threadEntry(void* self);

@@ -19,6 +19,13 @@ public:
     // Twists the state and starts handing it out from its first word.
     void refill();
 
+    // Read-only views of where the generator stands, so that runs can be
+    // compared: the state words, the values left before the next twist, and
+    // the index of the next word handed out (-1 before the first seeding).
+    const u32* stateWords() const { return m_state; }
+    i32 valuesLeft() const { return m_left; }
+    i32 nextIndex() const { return m_next ? i32(m_next - m_state) : -1; }
+
 private:
     void twist();
 

@@ -2,14 +2,40 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace host {
 namespace {
 
 std::atomic<int> g_failWrites{0};
+
+using test::AtomicWriteKillPoint;
+std::mutex g_killMutex;
+AtomicWriteKillPoint g_killPoint = AtomicWriteKillPoint::None;
+std::string g_killFile;
+
+// The kill point armed for this write (None for any other file); taking it disarms it.
+AtomicWriteKillPoint takeKillPoint(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_killMutex);
+    if (g_killPoint == AtomicWriteKillPoint::None)
+        return AtomicWriteKillPoint::None;
+    const size_t slash = path.find_last_of('/');
+    if (path.substr(slash == std::string::npos ? 0 : slash + 1) != g_killFile)
+        return AtomicWriteKillPoint::None;
+    return std::exchange(g_killPoint, AtomicWriteKillPoint::None);
+}
+
+void killIfAt(AtomicWriteKillPoint armed, AtomicWriteKillPoint here)
+{
+    if (armed == here && here != AtomicWriteKillPoint::None)
+        ::kill(::getpid(), SIGKILL);
+}
 
 bool injected()
 {
@@ -51,17 +77,26 @@ void syncFolderOf(const std::string& path)
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, bool failBeforeRename)
 {
+    const AtomicWriteKillPoint kill = takeKillPoint(path);
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    killIfAt(kill, AtomicWriteKillPoint::AfterOpen);
+    const char* bytes = static_cast<const char*>(data);
+    const std::size_t half = size / 2;
+    bool ok = writeAll(fd, bytes, half);
+    killIfAt(kill, AtomicWriteKillPoint::AfterHalf);
+    ok = ok && writeAll(fd, bytes + half, size - half) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    killIfAt(kill, AtomicWriteKillPoint::AfterFlush);
     if (!ok || failBeforeRename || injected() || ::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
+    killIfAt(kill, AtomicWriteKillPoint::AfterRename);
     syncFolderOf(path);
+    killIfAt(kill, AtomicWriteKillPoint::AfterFolderFlush);
     return true;
 }
 
@@ -69,4 +104,29 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 
 namespace host::test {
 void failNextAtomicWrites(int count) { g_failWrites.store(count); }
+
+void killAtAtomicWritePoint(AtomicWriteKillPoint point, const std::string& fileName)
+{
+    std::lock_guard<std::mutex> lock(g_killMutex);
+    g_killPoint = point;
+    g_killFile = fileName;
+}
+
+bool atomicWriteKillPointNamed(const std::string& name, AtomicWriteKillPoint& point)
+{
+    static const std::pair<const char*, AtomicWriteKillPoint> kNames[] = {
+        {"after-open", AtomicWriteKillPoint::AfterOpen},
+        {"after-half", AtomicWriteKillPoint::AfterHalf},
+        {"after-flush", AtomicWriteKillPoint::AfterFlush},
+        {"after-rename", AtomicWriteKillPoint::AfterRename},
+        {"after-folder-flush", AtomicWriteKillPoint::AfterFolderFlush},
+    };
+    for (const auto& [n, p] : kNames) {
+        if (name == n) {
+            point = p;
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace host::test

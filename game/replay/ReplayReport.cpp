@@ -1,0 +1,153 @@
+#include "replay/ReplayReport.h"
+
+#include "Core/Random/CRandom.h"
+#include "flow/Boot/CBootTask.h"
+#include "flow/Game/CGameTask.h"
+#include "flow/Menu/CMenuMgr.h"
+#include "flow/Title/CTitleMenu.h"
+#include "flow/Title/CTitleTask.h"
+#include "framework/App/CGameApp.h"
+#include "framework/GameData/CGameData.h"
+#include "framework/Screen/CScreenView.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
+#include "world/Item/CItemMgr.h"
+#include "world/Map/CMap.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace replayreport {
+namespace {
+
+// FNV-1a over the bytes fed in.
+class Hash {
+public:
+    void bytes(const void* data, size_t size)
+    {
+        const auto* p = static_cast<const u8*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            m_value ^= p[i];
+            m_value *= 0x100000001B3ull;
+        }
+    }
+    template <class T>
+    void value(const T& v)
+    {
+        bytes(&v, sizeof v);
+    }
+    void text(const std::string& s) { bytes(s.data(), s.size() + 1); }
+    u64 result() const { return m_value; }
+
+private:
+    u64 m_value = 0xCBF29CE484222325ull;
+};
+
+struct Scene {
+    std::string name = "none";
+    i32 state = -1;
+    std::string area;
+    // The open menu screen: the title menu's state and cursor.
+    std::string menu = "-";
+};
+
+Scene currentScene()
+{
+    Scene s;
+    CAppTask* task = g_gameApp ? g_gameApp->current : nullptr;
+    if (auto* boot = dynamic_cast<CBootTask*>(task)) {
+        s.name = "boot";
+        s.state = boot->state;
+    } else if (auto* title = dynamic_cast<CTitleTask*>(task)) {
+        s.name = "title";
+        s.state = title->state;
+    } else if (auto* game = dynamic_cast<CGameTask*>(task)) {
+        s.name = "game";
+        s.state = game->state;
+        if (game->map)
+            s.area.assign(game->map->fileName, strnlen(game->map->fileName, sizeof game->map->fileName));
+    } else if (task) {
+        s.name = "other";
+    }
+    if (auto* title = g_menuMgr ? dynamic_cast<CTitleMenu*>(g_menuMgr->screen) : nullptr)
+        s.menu = "title " + std::to_string(title->state) + " " + std::to_string(title->cursor);
+    else if (g_menuMgr && g_menuMgr->screen)
+        s.menu = "kind " + std::to_string(i32(g_menuMgr->kind));
+    return s;
+}
+
+std::string hex(u64 v)
+{
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+std::string number(f32 v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", double(v));
+    return buf;
+}
+
+} // namespace
+
+std::string stateHash()
+{
+    Hash h;
+    const Scene scene = currentScene();
+    h.text(scene.name);
+    h.value(scene.state);
+    h.text(scene.area);
+    h.text(scene.menu);
+    if (g_gameData) {
+        h.bytes(g_gameData->flags->bytes(), g_gameData->flags->size());
+        h.bytes(g_gameData->items->bytes(), g_gameData->items->size());
+    }
+    if (g_charMgr) {
+        for (const auto& kind : g_charMgr->characters) {
+            for (const auto& [id, c] : kind) {
+                if (!c)
+                    continue;
+                h.value(i32(c->type));
+                h.value(c->id);
+                h.value(c->state);
+                h.value(c->x);
+                h.value(c->y);
+                h.value(c->z);
+                h.value(c->scrollX);
+                h.value(c->scrollY);
+            }
+        }
+        for (f32 v : g_charMgr->cameraValues)
+            h.value(v);
+    }
+    if (g_screenView) {
+        h.value(g_screenView->offsetX);
+        h.value(g_screenView->offsetY);
+    }
+    h.bytes(g_random.stateWords(), sizeof(u32) * CRandom::kStateWords);
+    h.value(g_random.valuesLeft());
+    h.value(g_random.nextIndex());
+    return hex(h.result());
+}
+
+std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector<i32>& items)
+{
+    const Scene scene = currentScene();
+    std::string out = "frame " + std::to_string(frame) + "\n";
+    out += "scene " + scene.name + " " + std::to_string(scene.state) + "\n";
+    out += "area " + (scene.area.empty() ? std::string("-") : scene.area) + "\n";
+    out += "menu " + scene.menu + "\n";
+    if (g_charMgr) {
+        if (auto player = g_charMgr->getMainPlayer().lock())
+            out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + "\n";
+    }
+    for (i32 flag : flags)
+        out += "flag " + std::to_string(flag) + " " + std::to_string(g_gameData ? g_gameData->flags->get(flag) : 0) + "\n";
+    for (i32 item : items)
+        out += "item " + std::to_string(item) + " " + std::to_string(g_itemMgr ? g_itemMgr->getNum(item) : 0) + "\n";
+    out += "hash " + stateHash() + "\n";
+    return out;
+}
+
+} // namespace replayreport

@@ -1,0 +1,21 @@
+#pragma once
+// What the replay writes at a marked frame: the scene and its state, the
+// area, the player's position, the chosen flags and item counts, and a hash
+// over everything the game's course depends on (scene, every flag, every
+// item count, each character's key, state and position, the screen's
+// scroll, the camera and the random source), so two runs that drift apart
+// anywhere give different hashes.
+
+#include "Core/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace replayreport {
+
+// The report's lines, "name value..." each, ending with the hash's line.
+std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector<i32>& items);
+// The hash alone, as 16 hex digits.
+std::string stateHash();
+
+} // namespace replayreport
