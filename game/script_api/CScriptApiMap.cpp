@@ -1,5 +1,16 @@
 #include "script_api/CScriptApiMap.h"
 
 #include "script_api/ItemFunctions.h"
+#include "script_api/MapAreaFunctions.h"
+#include "script_api/MapCameraFunctions.h"
+#include "script_api/MapEffectFunctions.h"
+#include "script_api/MapOffsetFunctions.h"
 
-void CScriptApiMap::registerFunctions() { appendScriptFunctions(warpResultFunctions()); }
+void CScriptApiMap::registerFunctions()
+{
+    appendScriptFunctions(mapAreaFunctions());
+    appendScriptFunctions(mapCameraFunctions());
+    appendScriptFunctions(mapEffectFunctions());
+    appendScriptFunctions(warpResultFunctions());
+    appendScriptFunctions(mapOffsetFunctions());
+}
