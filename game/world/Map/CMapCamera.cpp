@@ -216,9 +216,12 @@ void CMap::stepCamera()
 {
     MapCamera& c = camera;
     if (c.moveMode == kConstantScroll) {
-        ++c.autoScrollCounter;
-        const i32 period = i32(f32(g_frameRate.load()) / 30.0f * f32(c.autoScrollPeriod));
-        if (c.autoScrollCounter == period) {
+        // Scripts give any interval: one too long for 32 bits of game frames
+        // never comes round, and the count stops short of overflowing.
+        if (c.autoScrollCounter < INT32_MAX)
+            ++c.autoScrollCounter;
+        const f64 period = std::trunc(f64(f32(g_frameRate.load()) / 30.0f * f32(c.autoScrollPeriod)));
+        if (f64(c.autoScrollCounter) == period) {
             // Scripts set the speed freely: one that is not positive (or not
             // a number) steps by 0 rather than turning the scroll into NaN.
             const f32 s = c.autoScrollSpeed > 0.0f ? std::sqrt(c.autoScrollSpeed) : 0.0f;

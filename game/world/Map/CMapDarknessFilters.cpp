@@ -22,6 +22,14 @@ void CMap::setDarknessFilter(i32 id, i32 variant, f32 x, f32 y, i32 rotation, i3
 {
     if (darknessFilterCount >= i32(kDarknessFilterSlots))
         return;
+    // Variants 0 and 1 share the plain name; the id is padded with spaces.
+    // Script numbers of ten digits make a name longer than a resource name
+    // holds: such a filter could only ever name another file, so none is added.
+    char name[CResourceFile::kNameSize];
+    const int length = variant < 2 ? std::snprintf(name, sizeof name, "darkness_%5d.tga", id)
+                                   : std::snprintf(name, sizeof name, "darkness_%5d_%d.tga", id, variant);
+    if (length < 0 || u32(length) >= sizeof name)
+        return;
     const i32 slot = darknessFilterCount;
     DarknessFilter& f = darknessFilters[slot];
     f.x = x;
@@ -33,12 +41,6 @@ void CMap::setDarknessFilter(i32 id, i32 variant, f32 x, f32 y, i32 rotation, i3
     f.alpha = 255;
     f.alphaTarget = 0;
     f.fadeFrames = 0;
-    // Variants 0 and 1 share the plain name; the id is padded with spaces.
-    char name[64];
-    if (variant < 2)
-        std::snprintf(name, sizeof name, "darkness_%5d.tga", id);
-    else
-        std::snprintf(name, sizeof name, "darkness_%5d_%d.tga", id, variant);
     // A live texture is shared: asking for it again would add a reference
     // that is never given back.
     CResourceFile* live = g_resourceMgr ? g_resourceMgr->find(name) : nullptr;

@@ -94,6 +94,18 @@ TEST_F(MapCameraTest, AConstantScrollOfNegativeOrNoNumberSpeedStaysFinite)
     }
 }
 
+TEST_F(MapCameraTest, AConstantScrollOfTheLongestPeriodNeverStepsAndCountsWithoutOverflow)
+{
+    map->setCameraMoveMode(2);
+    map->camera.autoScrollSpeed = 4.0f;
+    map->camera.autoScrollDirection = 3;
+    map->camera.autoScrollPeriod = INT32_MAX;
+    map->camera.autoScrollCounter = INT32_MAX - 1;
+    frames(3);
+    EXPECT_EQ(map->camera.autoScrollCounter, INT32_MAX);
+    EXPECT_EQ(map->camera.scrollX, 0.0f);
+}
+
 TEST_F(MapCameraTest, AChaseStepLongerThanTheLimitIsCutToExactlyTheLimit)
 {
     MapCamera& cam = map->camera;

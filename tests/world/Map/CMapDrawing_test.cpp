@@ -171,6 +171,14 @@ TEST_F(MapDrawing, FilterTexturesAreNamedByIdAndVariantAndSharedWhenLive)
     EXPECT_STREQ(map->darknessFilters[1].texture->name, "darkness_    7_2.tga");
     EXPECT_STREQ(map->darknessFilters[2].texture->name, "darkness_    7.tga");
     EXPECT_EQ(map->darknessFilters[1].texture->id, 601);
+    // A name longer than a resource name holds adds nothing; 31 characters fit.
+    map->setDarknessFilter(2147483647, 2147483647, 0, 0, 0, 9);
+    map->setDarknessFilter(-2147483647 - 1, 1000000000, 0, 0, 0, 9);
+    EXPECT_EQ(map->darknessFilterCount, 3);
+    map->setDarknessFilter(1234567, 2147483647, 0, 0, 0, 9);
+    ASSERT_EQ(map->darknessFilterCount, 4);
+    EXPECT_STREQ(map->darknessFilters[3].texture->name, "darkness_1234567_2147483647.tga");
+    map->deleteDarknessFilter(1234567, 2147483647);
     map->setDarknessFilter(12345, 0, 0, 0, 0, 9);
     EXPECT_EQ(map->darknessFilters[3].texture, map->darknessFilters[0].texture);
     EXPECT_EQ(map->darknessFilters[0].texture->refs, 2);
