@@ -1,7 +1,8 @@
 // One frame of animation work for 256 instances of a 20-part animation: the
 // update and list-building phases on the three workers, against the same
 // work on the calling thread alone in the same run. Reports milliseconds per
-// frame and the speed-up of the workers over one thread.
+// frame and the speed-up of the workers over one thread, both measured warm:
+// each way runs a second of frames unmeasured before its own measured frames.
 #include "Core/File/FileMgr.h"
 #include "Graphics/CGraFrameArena.h"
 #include "Pixie/PixieInstance.h"
@@ -122,6 +123,9 @@ private:
     std::vector<RefPtr<PixieInstance>> m_instances;
 };
 
+constexpr int kWarmFrames = 60;
+constexpr int kMeasuredFrames = 120;
+
 double millisecondsPerFrame(Scene& s, void (Scene::*frame)(), int frames)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -134,11 +138,14 @@ double millisecondsPerFrame(Scene& s, void (Scene::*frame)(), int frames)
 void BM_PixieFrameOnWorkers(benchmark::State& state)
 {
     Scene s;
-    // The baseline of this run: the same frames on this thread alone.
-    const double oneThread = millisecondsPerFrame(s, &Scene::oneThreadFrame, 60);
+    // The baseline of this run: the same frames on this thread alone, after
+    // frames enough for the scratch slots, region nodes and locators to settle.
+    millisecondsPerFrame(s, &Scene::oneThreadFrame, kWarmFrames);
+    const double oneThread = millisecondsPerFrame(s, &Scene::oneThreadFrame, kMeasuredFrames);
     for (auto _ : state)
         s.workersFrame();
-    const double workers = millisecondsPerFrame(s, &Scene::workersFrame, 60);
+    millisecondsPerFrame(s, &Scene::workersFrame, kWarmFrames);
+    const double workers = millisecondsPerFrame(s, &Scene::workersFrame, kMeasuredFrames);
     state.counters["one_thread_ms"] = oneThread;
     state.counters["workers_ms"] = workers;
     state.counters["speedup"] = workers > 0 ? oneThread / workers : 0;

@@ -3,12 +3,15 @@
 #include "Core/Memory/juniper/jnMemory.h"
 
 #include <algorithm>
+#include <atomic>
 
 CGraFrameArena* g_graFrameArena = nullptr;
 
 namespace {
 constexpr u32 kBlockAlign = 1u << 20;
 constexpr u64 kMaxBlock = 0xffffffffu - kBlockAlign;
+
+std::atomic<u64> g_serials{0};
 
 // Slot sizes whose three slots would not fit a 32-bit block are cut to what does.
 u32 slotBytes(u32 megabytes)
@@ -19,7 +22,7 @@ u32 slotBytes(u32 megabytes)
 } // namespace
 
 CGraFrameArena::CGraFrameArena(u32 vertexMegabytes, u32 indexMegabytes)
-    : vertexSlotSize(slotBytes(vertexMegabytes)), indexSlotSize(slotBytes(indexMegabytes))
+    : vertexSlotSize(slotBytes(vertexMegabytes)), indexSlotSize(slotBytes(indexMegabytes)), serial(++g_serials)
 {
     const u32 vertexBlock = std::max<u32>(vertexSlotSize * 3, kBlockAlign);
     m_vertexBlock = jn::memory::alloc(vertexBlock, kBlockAlign);
@@ -46,6 +49,7 @@ void CGraFrameArena::advance(bool step)
     if (step)
         ++currentSlot;
     currentSlot %= 3;
+    serial = ++g_serials;
     vertexUsed = 0;
     indexUsed = 0;
 }

@@ -24,6 +24,9 @@ public:
     u32 indexUsed = 0;
     u32 vertexSlotSize = 0;
     u32 indexSlotSize = 0;
+    // Changes with every advance and differs between arenas, so that a user
+    // holding memory of an earlier frame (or arena) can tell it went stale.
+    u64 serial = 0;
 
 private:
     static void* bump(u8* base, u32* used, u32 slotSize, u32 size, u32 alignment);

@@ -75,11 +75,14 @@ void PixieInstance::update()
 {
     m_partsFrame = g_pixieFrameNumber;
     m_partsMade = true;
-    locators.clear();
     partCount = 0;
     nodeCount = 0;
-    if (!enabled || !animation)
+    // The locators are brought up to date by the list building that follows;
+    // an instance that makes no parts has none.
+    if (!enabled || !animation) {
+        locators.clear();
         return;
+    }
     updated = 1;
     if (autoContinue)
         continueOnce = 1;

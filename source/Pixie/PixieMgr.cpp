@@ -4,6 +4,7 @@
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "Pixie/PixieElement.h"
 #include "Pixie/PixieElementHolder.h"
+#include "Pixie/PixieEventWait.h"
 #include "Pixie/PixieFileBytes.h"
 #include "Pixie/PixiePartDrawPrograms.h"
 #include "Pixie/PixieResource.h"
@@ -98,30 +99,35 @@ void PixieMgr::serve(u32 index, u32 mode)
 void PixieMgr::runPhase(u32 mode)
 {
     activeSnapshot.exchange(activeHead);
+    u32 n = 0;
+    for (PixieInstance* p = activeHead; p; p = p->next)
+        ++n;
+    if (mode == PixiePhase_Update) {
+        activeCount = i32(n);
+        if (activeCount > activeMax)
+            activeMax = activeCount;
+    }
+    // Waking a worker costs more than a few instances' work: a short list is
+    // served here, and a worker whose share is empty is not woken at all.
+    const bool alone = n < kServeAloneBelow;
     bool runsHere[kWorkerCount] = {};
-    for (u32 i = 0; i < kWorkerCount; ++i) {
-        runsHere[i] = !threads[i] || !threads[i]->started();
+    bool woken[kWorkerCount] = {};
+    for (u32 i = 0; i < kWorkerCount && i < n; ++i) {
+        runsHere[i] = alone || !threads[i] || !threads[i]->started();
         if (runsHere[i])
             continue;
         workers[i]->mode = mode;
         workers[i]->done.reset();
         workers[i]->start.set();
-    }
-    if (mode == PixiePhase_Update) {
-        i32 n = 0;
-        for (PixieInstance* p = activeHead; p; p = p->next)
-            ++n;
-        activeCount = n;
-        if (n > activeMax)
-            activeMax = n;
+        woken[i] = true;
     }
     // A worker whose thread could not be made has its share served here.
     for (u32 i = 0; i < kWorkerCount; ++i)
         if (runsHere[i])
             serve(i, mode);
     for (u32 i = 0; i < kWorkerCount; ++i)
-        if (!runsHere[i])
-            workers[i]->done.wait();
+        if (woken[i])
+            pixieSpinThenWait(workers[i]->done);
 }
 
 void PixieMgr::runUpdate() { runPhase(PixiePhase_Update); }

@@ -2,7 +2,8 @@
 // The one owner of the Pixie animation runtime: the pool of instances on a
 // free and an active list, the loaded animation resources by id, and the three
 // "PixieThread" workers that run the update and list-building phases over the
-// active instances, each taking every third one.
+// active instances, each taking every third one. A phase over only a few
+// instances runs on the calling thread instead.
 //
 // Only the main thread lends and returns instances, loads and unloads
 // resources and starts phases; a phase blocks it until every worker is done,
@@ -29,6 +30,8 @@ class PixieResource;
 class PixieMgr {
 public:
     static constexpr u32 kWorkerCount = 3;
+    // A phase over fewer active instances runs on the calling thread alone.
+    static constexpr u32 kServeAloneBelow = 8;
 
     PixieMgr(u32 stackSize, u32 instanceCount, u32 unused);
     // Stops and joins the workers, then lets go of the pool and the resources.

@@ -46,20 +46,53 @@ void PixieRegionPool::give(PixieRegionNode* node)
     ++m_freeCount;
 }
 
+PixieRegionNode* PixieRegionPool::takeRun(u32 count, u32* taken)
+{
+    PixieRegionNode* first = nullptr;
+    u32 n = 0;
+    {
+        CMutexLock guard(m_lock);
+        first = m_free;
+        PixieRegionNode* last = nullptr;
+        for (PixieRegionNode* p = m_free; p && n < count; p = p->next, ++n)
+            last = p;
+        if (last) {
+            m_free = last->next;
+            last->next = nullptr;
+        }
+        m_freeCount -= n;
+    }
+    if (taken)
+        *taken = n;
+    // The run is the caller's now: zeroing it needs no lock.
+    for (PixieRegionNode* p = n ? first : nullptr; p;) {
+        PixieRegionNode* next = p->next;
+        *p = PixieRegionNode();
+        p->next = next;
+        p = next;
+    }
+    return n ? first : nullptr;
+}
+
+void PixieRegionPool::giveRun(PixieRegionNode* first)
+{
+    if (!first)
+        return;
+    PixieRegionNode* last = first;
+    u32 n = 1;
+    for (first->prev = nullptr; last->next; last = last->next, ++n)
+        last->next->prev = nullptr;
+    CMutexLock guard(m_lock);
+    last->next = m_free;
+    m_free = first;
+    m_freeCount += n;
+}
+
 void PixieRegionPool::giveList(PixieRegionNode* head)
 {
     if (!head)
         return;
-    CMutexLock guard(m_lock);
-    PixieRegionNode* n = head->next;
-    while (n) {
-        PixieRegionNode* next = n->next;
-        n->prev = nullptr;
-        n->next = m_free;
-        m_free = n;
-        ++m_freeCount;
-        n = next;
-    }
+    giveRun(head->next);
     head->next = nullptr;
     head->regionMask = 0;
 }

@@ -26,6 +26,7 @@ i32 pixieInit(const PixieInitParams* params)
 void pixieFrame()
 {
     ++g_pixieFrameNumber;
+    pixieScratchBeginFrame();
     pixieScratchRefill();
     if (g_pixieMgr)
         g_pixieMgr->tickResources();

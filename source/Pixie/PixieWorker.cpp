@@ -1,3 +1,4 @@
+#include "Pixie/PixieEventWait.h"
 #include "Pixie/PixieMgr.h"
 #include "Pixie/PixieScratch.h"
 #include "Pixie/PixieWorkerRecord.h"
@@ -5,8 +6,10 @@
 unsigned pixieWorker(void* arg)
 {
     auto* w = static_cast<PixieWorkerRecord*>(arg);
+    // Worker i's scratch comes from slice i + 1 of the frame's arena slot.
+    pixieScratchBindSlice(w->index + 1);
     for (;;) {
-        w->start.wait();
+        pixieSpinThenWait(w->start);
         w->start.reset();
         if (w->manager->stopping())
             break;
