@@ -1,12 +1,14 @@
 #include "script_api/CScriptApiCharacter.h"
 
 #include "script_api/CharacterCheckIconFunctions.h"
+#include "script_api/CharacterCurveRouteFunctions.h"
 #include "script_api/CharacterDatabaseFunctions.h"
 #include "script_api/CharacterGhostLightFunctions.h"
 #include "script_api/CharacterHitTestFunctions.h"
 #include "script_api/CharacterIdentityFunctions.h"
 #include "script_api/CharacterKillFunctions.h"
 #include "script_api/CharacterLoadingFunctions.h"
+#include "script_api/CharacterMovementFunctions.h"
 #include "script_api/CharacterPlayerParamFunctions.h"
 #include "script_api/CharacterScreenLoopFunctions.h"
 #include "script_api/CharacterStaminaFunctions.h"
@@ -27,4 +29,6 @@ void CScriptApiCharacter::registerFunctions()
     appendScriptFunctions(characterGhostLightFunctions());
     appendScriptFunctions(characterCheckIconFunctions());
     appendScriptFunctions(characterPlayerParamFunctions());
+    appendScriptFunctions(characterMovementFunctions());
+    appendScriptFunctions(characterCurveRouteFunctions());
 }

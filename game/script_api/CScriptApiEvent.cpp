@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiEvent.h"
 
-void CScriptApiEvent::registerFunctions() {}
+#include "script_api/EventFunctions.h"
+
+void CScriptApiEvent::registerFunctions() { appendScriptFunctions(eventFunctions()); }

@@ -1,5 +1,10 @@
 #include "script_api/CScriptApiMap.h"
 
 #include "script_api/ItemFunctions.h"
+#include "script_api/MapStatueFunctions.h"
 
-void CScriptApiMap::registerFunctions() { appendScriptFunctions(warpResultFunctions()); }
+void CScriptApiMap::registerFunctions()
+{
+    appendScriptFunctions(mapStatueFunctions());
+    appendScriptFunctions(warpResultFunctions());
+}

@@ -1,3 +1,5 @@
 #include "script_api/CScriptApiScriptDemo.h"
 
-void CScriptApiScriptDemo::registerFunctions() {}
+#include "script_api/ScriptDemoFunctions.h"
+
+void CScriptApiScriptDemo::registerFunctions() { appendScriptFunctions(scriptDemoFunctions()); }

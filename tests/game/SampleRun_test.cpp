@@ -6,6 +6,7 @@
 // it: never a crash, a hang or a sanitizer report.
 
 #include "game/GameProcess.h"
+#include "game/SampleData.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -87,30 +88,19 @@ struct Picture {
 class SampleRun : public ::testing::Test {
 protected:
     // The sample data is built once, by the data tool, as the build does.
-    static void SetUpTestSuite()
-    {
-        s_data = new vwtest::TempDir();
-        const std::string build = std::getenv("VW_BUILD_DIR");
-        const std::string source = std::getenv("VW_TEST_SOURCE_DIR");
-        const std::string cmd = "'" + build + "/vwdata' build-sample '" + source + "/sample' '"
-            + (s_data->path() / "gamedata").string() + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_data;
-        s_data = nullptr;
-    }
+    static void SetUpTestSuite() { ASSERT_FALSE(vwtest::sampleGamedata().empty()); }
 
-    static fs::path gamedata() { return s_data->path() / "gamedata"; }
+    static fs::path gamedata() { return vwtest::sampleGamedata(); }
 
-    // The files the boot reads with a save file present. The areas are read
-    // by the game, the menu animations by the start-up script once it loads
+    // The files the boot reads with a save file present. The areas, their
+    // characters' animations, scroll layers and darkness filters are read by
+    // the game, the menu animations by the start-up script once it loads
     // them and the notice's only on a first run: the boot opens none of them.
     static std::vector<std::string> dataFiles()
     {
-        static const std::set<std::string> notRead = {
-            "ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd", "ch6020.pxd", "ch6021.pxd", "ch6040.pxd"};
+        static const std::set<std::string> notRead = {"ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd",
+            "ch6020.pxd", "ch6021.pxd", "ch6040.pxd", "ch100.pxd", "mapScroll100000.tga", "mapScroll100010.tga",
+            "darkness_10000.tga"};
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(gamedata())) {
             const std::string name = e.path().filename().string();
@@ -134,11 +124,7 @@ protected:
     }
 
     void runWithEachFileBroken(bool truncate);
-
-    static vwtest::TempDir* s_data;
 };
-
-vwtest::TempDir* SampleRun::s_data = nullptr;
 
 // The title menu's first-press state: the boot and the title are done.
 constexpr const char* kAtTitle = "title menu: state 2";

@@ -298,6 +298,9 @@ public:
                                    prefix + "_update()\n" + update + "\nend\n";
     }
 
+    // A chunk of its own (a cut-scene's "demo_%04d") in every later run's bundle.
+    void addChunk(const std::string& chunk, const std::string& lua) { characterSources[chunk] += lua; }
+
     // Bundles the row's function and the character scripts; characters put
     // afterwards find their scripts.
     void installScripts()

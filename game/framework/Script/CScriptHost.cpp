@@ -68,6 +68,12 @@ lua_State* CScriptHost::newState()
 
 CScriptHost::ContextRef CScriptHost::createContext()
 {
+    // Finished contexts that only the list still holds give their states back
+    // first. Without this, scripts started and ended many times within one
+    // frame (a character that never leaves its initial states, walked again
+    // and again) would each make a whole new state until the frame's cleanup.
+    m_contexts.remove_if(
+        [](const ContextRef& c) { return c->state() == ScriptContext::kFinished && c.use_count() == 1; });
     lua_State* L = nullptr;
     if (!m_pooledStates->empty()) {
         L = m_pooledStates->back();

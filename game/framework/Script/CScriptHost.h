@@ -45,6 +45,8 @@ public:
 
     // A new context in state 0 on a pooled state (the most recently returned)
     // or on a new one given the registered globals; kept in the context list.
+    // Finished contexts nobody else holds leave the list first, their states
+    // joining the pool.
     ContextRef createContext();
     // Runs the context for one frame: counts down its wait frames, or resumes
     // its coroutine once. Nested calls keep the current context right.

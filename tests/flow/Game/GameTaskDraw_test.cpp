@@ -56,6 +56,18 @@ protected:
         return colour;
     }
 
+    // The back buffer's centre pixel, red in the low byte.
+    static u32 backBufferCentre()
+    {
+        const auto px = host::test::readBackBuffer(g_graMgr->swapChain);
+        const int w = g_graMgr->backBufferWidth, h = g_graMgr->backBufferHeight;
+        EXPECT_EQ(px.size(), std::size_t(w * h * 4));
+        if (px.size() != std::size_t(w * h * 4))
+            return 0;
+        const std::size_t at = (std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)) * 4;
+        return u32(px[at]) | u32(px[at + 1]) << 8 | u32(px[at + 2]) << 16 | u32(px[at + 3]) << 24;
+    }
+
     CGameTask* task = nullptr;
     RefPtr<CGraResource> white;
 };
@@ -128,11 +140,7 @@ TEST_F(GameDraw, APlayFrameEndsOnTheBackBufferWithTheFadeOverEverything)
     task->state = GAME_TASK_STATE_PLAY;
     g_screenView->fadeColour = 0xFF3060C0u;
     task->draw();
-    const auto px = host::test::readBackBuffer(g_graMgr->swapChain);
-    const int w = g_graMgr->backBufferWidth, h = g_graMgr->backBufferHeight;
-    ASSERT_EQ(px.size(), std::size_t(w * h * 4));
-    const std::size_t at = (std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)) * 4;
-    const u32 got = u32(px[at]) | u32(px[at + 1]) << 8 | u32(px[at + 2]) << 16 | u32(px[at + 3]) << 24;
+    const u32 got = backBufferCentre();
     EXPECT_EQ(got, 0xFF3060C0u);
 }
 
@@ -226,3 +234,15 @@ TEST_F(GameDraw, ThePlayerLightDrawsTheConeOnlyWhereAndWhileTheLightShines)
 }
 
 } // namespace
+
+TEST_F(GameDraw, FadeModeTwoKeepsARunningFadeOffThePlayFrame)
+{
+    task->state = GAME_TASK_STATE_PLAY;
+    g_screenView->fadeColour = 0xFF3060C0u;
+    g_screenView->fadeTargetColour = 0xFF000000u;
+    g_screenView->fadeFrames = 30;
+    g_screenView->fadeMode = 2;
+    task->draw();
+    const u32 got = backBufferCentre();
+    EXPECT_NE(got, 0xFF3060C0u);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using scripttest::globalNumber;
@@ -42,6 +44,33 @@ TEST(ScriptStatePool, ADroppedContextLendsItsStateUntilTheNextCleanup)
     host->update(); // drops it from the list, and the frame's script step leaves no pooled state
     EXPECT_EQ(host->contextCount(), 1u);
     EXPECT_EQ(host->pooledStateCount(), 0u);
+}
+
+TEST(ScriptStatePool, ContextsEndedAndLetGoWithinAFrameLendTheirStateToTheNext)
+{
+    auto host = makeHost({{"s", "function s() Yield() end"}});
+    std::set<lua_State*> states;
+    for (int i = 0; i < 1000; ++i) {
+        Ref c = host->createContext();
+        states.insert(c->luaState());
+        if (i % 2) {
+            c->start("missing", "missing"); // ends at once
+        } else {
+            // Let go while it waits, as a character lets go of its script.
+            c->start("s", "s");
+            host->resume(c);
+            host->finishContext(c);
+        }
+    }
+    // Two at most: the host's current context, the last one resumed, is
+    // still held by the host itself.
+    EXPECT_LE(states.size(), 2u);
+    EXPECT_LE(host->contextCount(), 2u);
+
+    // One still held elsewhere keeps its state.
+    Ref held = host->createContext();
+    held->start("missing", "missing");
+    EXPECT_NE(host->createContext()->luaState(), held->luaState());
 }
 
 TEST(ScriptStatePool, UnfinishedContextsStayListed)
