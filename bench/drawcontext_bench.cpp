@@ -2,6 +2,8 @@
 // through the draw context on the device, with the share of the frame spent
 // sorting; and the sort of one run of draws against std::sort of the bare
 // keys in the same run.
+#include "BenchGraphics.h"
+
 #include "Graphics/CGraMgrWin.h"
 #include "Graphics/CGraRenderTargetWin.h"
 #include "Graphics/DrawContext/CDrawContext.h"
@@ -52,18 +54,6 @@ std::vector<float> randomKeys(unsigned seed)
 bool startGraphics()
 {
     static const bool started = [] {
-        if (!std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window)
-            return false;
-        static int handle;
-        const auto hwnd = reinterpret_cast<win32::HWND>(&handle);
-        host::test::registerGfxWindow(hwnd, window);
-        host::gfx::setDeviceWindow(hwnd);
-        dxgi::test::setAdapters({{"bench", {{"screen", {0, 0, 1920, 1080}, {dxgi::test::mode(64, 48, 60, 1)}}}}});
         GraInitParams p;
         p.heapUnits0 = p.heapUnits1 = 0;
         p.arenaVertexMB = 32; // 20,000 constant blocks a frame, three frames in flight
@@ -71,7 +61,7 @@ bool startGraphics()
         p.windowWidth = p.modeWidth = 64;
         p.windowHeight = p.modeHeight = 48;
         p.vsync = 0;
-        return graInit(&p) == 0 && graUtilInit() == 0;
+        return startBenchGraphics(p, 1920, 1080) && graUtilInit() == 0;
     }();
     return started;
 }

@@ -2,6 +2,8 @@
 // (scene pass, three reductions, darkness, composite onto the back buffer),
 // CPU milliseconds per frame, against the same frame with no sprites and
 // against writing the sprites' vertices straight into the frame arena.
+#include "BenchGraphics.h"
+
 #include "Graphics/CGraFrameArena.h"
 #include "Graphics/CGraMgrWin.h"
 #include "Graphics/DrawContext/CDrawContext.h"
@@ -71,20 +73,11 @@ RefPtr<CGraResource> makeTexture(int size, u32 rgba)
 BenchScene* benchScene()
 {
     static BenchScene* scene = []() -> BenchScene* {
-        if (!std::getenv("SDL_VIDEODRIVER"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 960, 544, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        static int handle;
-        const auto hwnd = reinterpret_cast<win32::HWND>(&handle);
-        host::test::registerGfxWindow(hwnd, window);
-        host::gfx::setDeviceWindow(hwnd);
-        dxgi::test::setAdapters({{"bench", {{"screen", {0, 0, 960, 544}, {dxgi::test::mode(960, 544, 60, 1)}}}}});
         GraInitParams p;
         p.windowWidth = p.modeWidth = 960;
         p.windowHeight = p.modeHeight = 544;
         p.vsync = 0;
-        if (graInit(&p) != 0)
+        if (!startBenchGraphics(p, 960, 544))
             return nullptr;
         g_graResTable = new CGraResTable();
         registerGameShaders();

@@ -144,6 +144,21 @@ TEST_F(GameDataFunctions, ASaveIsConfirmedOnceAfterItsCheckFrameAndWritesTheImag
     EXPECT_EQ(g_gameData->exists, 1);
 }
 
+// The same save as a character's update script in whole frames: the in-game
+// scene's play step, not the row, carries the request out.
+TEST(GameDataInPlay, ASaveRequestedByACharacterIsCarriedOutByThePlayStep)
+{
+    ScriptApiWorld world;
+    world.putMainPlayer();
+    g_gameData->flags->set(39999, 1);
+    const std::vector<Report>& reports = world.runAsCharacter(std::string("VwGameDataSave()\n") + kPollToEnd, 10);
+    ASSERT_TRUE(world.finished());
+    ASSERT_EQ(reports.size(), 1u);
+    expectReport(reports[0], {num(2), num(0), num(1)});
+    EXPECT_EQ(g_gameData->request, CGameData::kIdle);
+    EXPECT_EQ(readSaveFile(), expectedFile());
+}
+
 TEST_F(GameDataFunctions, AFailedWriteReadsAsFailureAndKeepsTheOldFile)
 {
     saveNow();

@@ -20,7 +20,14 @@
 // A row runs either on a context of its own (run: no current object unless
 // the row pushes one) or as the update script of a character of its own
 // (runAsCharacter: the character manager makes it the current object and
-// resumes it in whole play frames, as the in-game scene does).
+// resumes it in whole play frames).
+//
+// With the world, a whole frame is the in-game scene's: the harness holds a
+// CGameTask in its play state on the row's area (loadArea) or on none, and
+// each frame runs its update as the game application does. That play state
+// needs a main player: without one it would be the death step, holding the
+// world still, so a world whose row made no main player runs the character
+// manager's passes alone.
 
 #include "Core/File/DeferredFreeList.h"
 #include "Core/File/FileMgr.h"
@@ -38,6 +45,7 @@
 #include "Pixie/PixieNameKey.h"
 #include "Pixie/PixieSystem.h"
 #include "Sound/win/CSndMgrWin.h"
+#include "flow/Game/CGameTask.h"
 #include "framework/Data/CItemConsumeDataBase.h"
 #include "framework/Data/Language.h"
 #include "framework/Data/StringLists.h"
@@ -167,10 +175,15 @@ public:
         preloadSystemSounds();
         // Character manager, item manager, map holder, map manager, then the
         // script manager with the whole script API.
-        if (withWorld)
+        if (withWorld) {
             worldtest::makeWorldManagers();
-        else
+            // The scene as it stands once its area runs; entering it would
+            // make the area map of its own that loadArea supplies instead.
+            scene = std::make_unique<CGameTask>();
+            scene->state = GAME_TASK_STATE_PLAY;
+        } else {
             g_scriptMgr = new CScriptMgr();
+        }
         // Ahead of the boot's terminator: the host stops at the first null name.
         g_scriptHost->addFunction(g_scriptHost->functionList(), {"TestReport", &TestReport});
         g_scriptHost->addFunction(g_scriptHost->functionList(), {"TestRowEnd", &TestRowEnd});
@@ -184,6 +197,7 @@ public:
     {
         context.reset();
         rowCharacter.reset();
+        scene.reset();
         if (withWorld) {
             worldtest::deleteWorldManagers();
         } else {
@@ -348,6 +362,8 @@ public:
         }
         g_mapHolder->currentMap = map;
         g_scriptMgr->setCurrentMap(map);
+        if (scene)
+            scene->map = map;
         return map->loadState == kMapRunning;
     }
 
@@ -378,11 +394,24 @@ public:
     // A file of gamedata/.
     void writeData(const std::string& name, const std::vector<std::uint8_t>& bytes) const { folder->write(name, bytes); }
 
-    // One whole frame: input, with the world the character scripts, the
-    // characters' updates and the manager's pass, then the managers' own steps.
+    // One whole frame: input; with the world and a main player the in-game
+    // scene's play frame (its update and skipped draw, the script task, the
+    // next file poll and resource step) as the game application runs it;
+    // otherwise the character scripts, the characters' updates and the
+    // manager's pass, then the managers' own steps.
     void frame()
     {
         inputStep();
+        if (scene && g_charMgr && g_charMgr->getMainPlayer().lock()) {
+            g_graFrameArena->advance(true);
+            pixieFrame();
+            scene->update();
+            scene->drawSkipped();
+            g_scriptHost->update();
+            drainFiles();
+            g_resourceMgr->update();
+            return;
+        }
         if (g_charMgr) {
             g_charMgr->runScripts();
             g_charMgr->updateAll();
@@ -540,6 +569,8 @@ public:
     // The character runAsCharacter made, and the in-game scene's map.
     std::shared_ptr<CCharacter> rowCharacter;
     std::shared_ptr<CMap> map;
+    // With the world: the in-game scene whose play state runs whole frames.
+    std::unique_ptr<CGameTask> scene;
 
 private:
     void startInput()

@@ -133,7 +133,8 @@ bool CCharaMotion::setFootsteps(f32 frames, i32 volume)
 
 void CCharaMotion::setUpCurve(f32 ratio, f32 angle, f32 bulge, i32 asymmetry)
 {
-    const i32 n = duration >= f32(INT_MAX) ? INT_MAX : i32(duration);
+    // A negative duration past the 32 bits has no frame count either.
+    const i32 n = duration >= f32(INT_MAX) ? INT_MAX : duration >= 1.0f ? i32(duration) : 0;
     if (n < 1)
         return;
     // 1.

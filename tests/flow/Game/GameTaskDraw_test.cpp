@@ -4,6 +4,8 @@
 #include "framework/Screen/support/ScreenTestEnv.h"
 
 #include "flow/Game/CGameTask.h"
+#include "flow/Menu/CMenuMgr.h"
+#include "flow/Menu/CMenuScreen.h"
 #include "framework/GameData/CGameData.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Map/CMap.h"
@@ -140,6 +142,39 @@ TEST_F(GameDraw, APlayFrameEndsOnTheBackBufferWithTheFadeOverEverything)
     task->draw();
     const u32 got = backBufferCentre();
     EXPECT_EQ(got, 0xFF3060C0u);
+}
+
+// The menu states and the way home draw the open screen over the logical
+// screen; play and the area states never reach it, even with one open.
+TEST_F(GameDraw, OnlyTheMenuStatesAndTheWayHomeDrawTheOpenScreen)
+{
+    struct CountingScreen : CMenuScreen {
+        void draw() override { ++draws; }
+        int draws = 0;
+    };
+    g_menuMgr = new CMenuMgr();
+    auto* screen = new CountingScreen();
+    g_menuMgr->screen = screen;
+    struct Case {
+        i32 state;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {GAME_TASK_STATE_PAUSE_MENU, true}, {GAME_TASK_STATE_ITEM_MENU, true}, {GAME_TASK_STATE_DIARY_MENU, true},
+        {GAME_TASK_STATE_MAP_MENU, true}, {GAME_TASK_STATE_RETURN_HOME, true}, {GAME_TASK_STATE_PLAY, false},
+        {GAME_TASK_STATE_START, false}, {GAME_TASK_STATE_MAP_SCRIPT, false}, {GAME_TASK_STATE_MAP_LOAD, false},
+        {GAME_TASK_STATE_MAP_ENTER, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        task->state = c.state;
+        screen->drawContext = nullptr;
+        const int before = screen->draws;
+        task->draw();
+        EXPECT_EQ(screen->draws - before, c.drawn ? 1 : 0);
+        EXPECT_EQ(screen->drawContext, c.drawn ? ctx : nullptr);
+    }
+    deleteMenuMgr();
 }
 
 TEST_F(GameDraw, TheHidingDrawHoldsTheCameraOffsetAndDrawsOnlyThroughTheScenePair)

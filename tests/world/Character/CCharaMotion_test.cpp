@@ -237,7 +237,7 @@ TEST_F(CharaMotion, CurvesStepTheirParameterAndStayFinite)
         i32 asymmetry;
     };
     for (const Case& k : {Case{100, 5, 30}, Case{20, 0.5f, 50}, Case{20, 1, -40}, Case{20, 1e30f, 200},
-             Case{-20, 10, -100}, Case{-20, 10, 100}}) {
+             Case{20, -1e30f, 0}, Case{-20, 10, -100}, Case{-20, 10, 100}}) {
         SCOPED_TRACE(k.asymmetry);
         c->x = 100;
         c->y = 0;
