@@ -141,6 +141,18 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
     if (g_charMgr) {
         if (auto player = g_charMgr->getMainPlayer().lock())
             out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + "\n";
+        out += "talisman " + std::to_string(g_charMgr->equipTalisman) + "\n";
+        // Items in flight or lying where they were thrown: number and place of each.
+        const auto& thrown = g_charMgr->characters[VW_CHARACTER_TYPE_ITEM];
+        std::string things;
+        i32 count = 0;
+        for (const auto& [id, c] : thrown) {
+            if (!c)
+                continue;
+            ++count;
+            things += " " + std::to_string(c->resourceId) + " " + number(c->x) + " " + number(c->y);
+        }
+        out += "thrown " + std::to_string(count) + things + "\n";
     }
     for (i32 flag : flags)
         out += "flag " + std::to_string(flag) + " " + std::to_string(g_gameData ? g_gameData->flags->get(flag) : 0) + "\n";
