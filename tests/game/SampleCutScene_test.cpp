@@ -7,11 +7,11 @@
 // restart point instead of going home, and a continued game puts the
 // protagonist where the save says.
 
-#include "flow/Game/GameTaskWorld.h"
 #include "game/GameProcess.h"
 #include "game/Picture.h"
 #include "game/ReplayScript.h"
 #include "game/SampleData.h"
+#include "game/SampleGameTask.h"
 #include "support/TempDir.h"
 
 #include "world/Map/CMapHolder.h"
@@ -20,16 +20,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Where the cut-scene's walk ends: the town's restart point.
 constexpr float kRestartX = 896.0f, kRestartY = 512.0f;
@@ -159,37 +155,10 @@ TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrine
 }
 
 // The in-game scene on the sample's own areas and scripts.
-class SampleTown : public gametasktest::GameTaskWorld {
+class SampleTown : public vwtest::SampleGameTask {
 protected:
-    static void SetUpTestSuite() { ASSERT_FALSE(vwtest::sampleGamedata().empty()); }
-
-    void SetUp() override
-    {
-        GameTaskWorld::SetUp();
-        for (const auto& e : fs::directory_iterator(vwtest::sampleGamedata()))
-            if (e.path().extension() == ".vlwk")
-                world->writeData(e.path().filename().string(), readBytes(e.path()));
-        m_bundle = readBytes(vwtest::sampleGamedata() / "script.lub");
-        ASSERT_FALSE(m_bundle.empty());
-    }
-
-    static std::vector<std::uint8_t> readBytes(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    void startSample()
-    {
-        g_scriptHost->installBundle(m_bundle.data(), u32(m_bundle.size()));
-        task = new CGameTask();
-        task->enter();
-    }
-
     std::shared_ptr<CCharacter> mainPlayer() { return g_charMgr->getMainPlayer().lock(); }
     bool inTown() const { return std::string(task->map->fileName).find("town") != std::string::npos; }
-
-    std::vector<std::uint8_t> m_bundle;
 };
 
 // A death in the town with a restart point there (a continued game's saved
