@@ -12,6 +12,7 @@
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMap.h"
+#include "world/Map/CMapHolder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -153,6 +154,14 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
             things += " " + std::to_string(c->resourceId) + " " + number(c->x) + " " + number(c->y);
         }
         out += "thrown " + std::to_string(count) + things + "\n";
+    }
+    // The camera of the area being played: the map point at the screen's top left.
+    if (auto* game = dynamic_cast<CGameTask*>(g_gameApp ? g_gameApp->current : nullptr); game && game->map)
+        out += "scroll " + number(game->map->camera.scrollX) + " " + number(game->map->camera.scrollY) + "\n";
+    // Where a death would start the player over, once a point is set.
+    if (const CMapHolder* holder = g_mapHolder; holder && holder->restartPointSet) {
+        const std::string area(holder->restartMapName, strnlen(holder->restartMapName, sizeof holder->restartMapName));
+        out += "restart " + number(holder->restartX) + " " + number(holder->restartY) + " " + area + "\n";
     }
     for (i32 flag : flags)
         out += "flag " + std::to_string(flag) + " " + std::to_string(g_gameData ? g_gameData->flags->get(flag) : 0) + "\n";
