@@ -14,6 +14,7 @@
 #include "Core/App/WinMain.h"
 #include "Graphics/CGraMgrWin.h"
 #include "app/GameHooks.h"
+#include "flow/Game/CGameTask.h"
 #include "framework/App/CGameApp.h"
 #include "framework/App/GameMain.h"
 #include "replay/ReplayMode.h"
@@ -98,9 +99,14 @@ double peakMB()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-double startPeakMB = 0.0;
+// The peak resident size once the system had started, before the first
+// frame: the window, the GL driver, the sound and the threads.
+double g_startedMB = 0.0;
 
-// Every frame through the game's own main-loop turn, one per iteration.
+// Every frame through the game's own main-loop turn, one per iteration:
+// frames per second of main-thread CPU, the distribution of a frame's CPU
+// time, and the process's peak resident size so far beside the one at the
+// start, whose difference is what the game's data and scenes hold.
 void measureFrames(benchmark::State& state)
 {
     std::vector<double> ms;
@@ -124,7 +130,7 @@ void measureFrames(benchmark::State& state)
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = ms.back();
     state.counters["peak_MB"] = peakMB();
-    state.counters["started_MB"] = startPeakMB;
+    state.counters["started_MB"] = g_startedMB;
 }
 
 bool g_played = false;
@@ -138,6 +144,10 @@ void BM_ReplaySession(benchmark::State& state)
     }
     g_played = true;
     measureFrames(state);
+    // A session that lost its way (a menu changed under it) would measure
+    // something else than play.
+    if (!dynamic_cast<CGameTask*>(g_gameApp->current))
+        state.SkipWithError("the session did not reach the game");
 }
 BENCHMARK(BM_ReplaySession)->Iterations(kQuitFrame + 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -165,7 +175,7 @@ i32 benchGameMain()
     if (g_graMgr)
         g_graMgr->vsync = 0;
     startGameApp();
-    startPeakMB = peakMB();
+    g_startedMB = peakMB();
 
     benchmark::Initialize(&g_argc, g_argv);
     benchmark::RunSpecifiedBenchmarks();
