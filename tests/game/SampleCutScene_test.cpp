@@ -121,11 +121,15 @@ TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrine
     EXPECT_EQ(at[kPanningBack]["restart"], "");
     EXPECT_EQ(at[kFollowing]["restart"], "896.000 512.000 town");
 
-    // The camera stands still through the walk, pans in a straight line to
-    // the shrine, holds there, pans back and then eases after the protagonist.
-    EXPECT_FLOAT_EQ(scroll(kWalking).x, scroll(kBeforeWalk).x);
-    EXPECT_FLOAT_EQ(scroll(kWalking).y, scroll(kBeforeWalk).y);
-    const Point from = scroll(kWalked), mid = scroll(kPanning);
+    // The camera stands still on the crossroads through the walk, pans in a
+    // straight line to the shrine, holds there, pans back and then eases
+    // after the protagonist.
+    const Point from{768.0f - 480.0f, 512.0f - 272.0f};
+    for (unsigned f : {kBeforeWalk, kWalking}) {
+        EXPECT_FLOAT_EQ(scroll(f).x, from.x) << "frame " << f;
+        EXPECT_FLOAT_EQ(scroll(f).y, from.y) << "frame " << f;
+    }
+    const Point mid = scroll(kPanning);
     EXPECT_GT(mid.x, from.x);
     EXPECT_LT(mid.x, kShrineScrollX);
     EXPECT_NEAR((mid.y - from.y) * (kShrineScrollX - from.x), (mid.x - from.x) * (kShrineScrollY - from.y), 1.0)
