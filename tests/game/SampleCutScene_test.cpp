@@ -203,9 +203,9 @@ struct SavedSpot {
     float x, y, wantX, wantY;
 };
 
-class SampleContinue : public SampleTown, public ::testing::WithParamInterface<SavedSpot> {};
+class SampleTownContinue : public SampleTown, public ::testing::WithParamInterface<SavedSpot> {};
 
-TEST_P(SampleContinue, PutsTheProtagonistAtTheSavedSpotUnderTheCamera)
+TEST_P(SampleTownContinue, PutsTheProtagonistAtTheSavedSpotUnderTheCamera)
 {
     const SavedSpot c = GetParam();
     continueIn("town", c.x, c.y);
@@ -226,7 +226,7 @@ TEST_P(SampleContinue, PutsTheProtagonistAtTheSavedSpotUnderTheCamera)
     EXPECT_EQ(flags().get(10300), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Town, SampleContinue,
+INSTANTIATE_TEST_SUITE_P(SavedSpots, SampleTownContinue,
     ::testing::Values(SavedSpot{1000.0f, 700.0f, 1000.0f, 700.0f}, SavedSpot{0.0f, 0.0f, 768.0f, 512.0f}));
 
 } // namespace
