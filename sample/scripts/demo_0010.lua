@@ -13,6 +13,9 @@ function demo_0010()
   -- From the first step the minimap marks where the protagonist has been.
   VwGameDataSetFlag(1, sample_flag_minimap_marks)
   local player = sample_put_protagonist(768, 512)
+  -- The camera is the cut-scene's, on the crossroads, until it hands it on.
+  VwMapSetViewTargetCharacterMode(0)
+  VwMapSetCenterScroll(768, 512)
   -- The new game starts on black: the town fades in as they wake.
   VwDrawSetFade(0, 0, 0, 0, 60)
   Wait(30)
@@ -50,7 +53,6 @@ end
 -- the darkness fades in over its trodden earth; then two seconds back to
 -- where the protagonist stands.
 function demo_0010_look_at_the_shrine()
-  VwMapSetViewTargetCharacterMode(0)
   VwMapSetCameraMoveMode(1)
   VwMapSetCameraMoveFrame(60)
   VwMapSetCenterScroll(1152, 384)

@@ -121,11 +121,15 @@ TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrine
     EXPECT_EQ(at[kPanningBack]["restart"], "");
     EXPECT_EQ(at[kFollowing]["restart"], "896.000 512.000 town");
 
-    // The camera stands still through the walk, pans in a straight line to
-    // the shrine, holds there, pans back and then eases after the protagonist.
-    EXPECT_FLOAT_EQ(scroll(kWalking).x, scroll(kBeforeWalk).x);
-    EXPECT_FLOAT_EQ(scroll(kWalking).y, scroll(kBeforeWalk).y);
-    const Point from = scroll(kWalked), mid = scroll(kPanning);
+    // The camera stands still on the crossroads through the walk, pans in a
+    // straight line to the shrine, holds there, pans back and then eases
+    // after the protagonist.
+    const Point from{768.0f - 480.0f, 512.0f - 272.0f};
+    for (unsigned f : {kBeforeWalk, kWalking}) {
+        EXPECT_FLOAT_EQ(scroll(f).x, from.x) << "frame " << f;
+        EXPECT_FLOAT_EQ(scroll(f).y, from.y) << "frame " << f;
+    }
+    const Point mid = scroll(kPanning);
     EXPECT_GT(mid.x, from.x);
     EXPECT_LT(mid.x, kShrineScrollX);
     EXPECT_NEAR((mid.y - from.y) * (kShrineScrollX - from.x), (mid.x - from.x) * (kShrineScrollY - from.y), 1.0)
@@ -199,9 +203,9 @@ struct SavedSpot {
     float x, y, wantX, wantY;
 };
 
-class SampleContinue : public SampleTown, public ::testing::WithParamInterface<SavedSpot> {};
+class SampleTownContinue : public SampleTown, public ::testing::WithParamInterface<SavedSpot> {};
 
-TEST_P(SampleContinue, PutsTheProtagonistAtTheSavedSpotUnderTheCamera)
+TEST_P(SampleTownContinue, PutsTheProtagonistAtTheSavedSpotUnderTheCamera)
 {
     const SavedSpot c = GetParam();
     continueIn("town", c.x, c.y);
@@ -222,7 +226,7 @@ TEST_P(SampleContinue, PutsTheProtagonistAtTheSavedSpotUnderTheCamera)
     EXPECT_EQ(flags().get(10300), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Town, SampleContinue,
+INSTANTIATE_TEST_SUITE_P(SavedSpots, SampleTownContinue,
     ::testing::Values(SavedSpot{1000.0f, 700.0f, 1000.0f, 700.0f}, SavedSpot{0.0f, 0.0f, 768.0f, 512.0f}));
 
 } // namespace
