@@ -43,6 +43,7 @@ constexpr unsigned kBehindWall[] = {2120, 2140, 2160}; // in range and cone, beh
 constexpr unsigned kSeen = 2200, kChased = 2270;
 constexpr unsigned kHidden = 2290, kForgotten = 2420, kOut = 2510;
 constexpr unsigned kCaughtFrom = 3000, kCaughtTo = 3120, kAfterDeath = 3250;
+constexpr int kSessionDeadlineSeconds = 900;
 
 // Boot without a save file (the first-run notice, the title, a new game, the
 // cut-scene's question), then the route, marking what the tests read.
@@ -317,7 +318,9 @@ TEST(SampleEnemy, TheTownPlaysFromTheDashToTheWanderersTouch)
 {
     const TownRun town;
     ASSERT_TRUE(town.run.game->started());
-    ASSERT_EQ(town.run.game->exitStatus(), 0) << town.run.game->stderrText();
+    // A long session under the sanitizers on a busy machine: a generous
+    // deadline, there only against a hang.
+    ASSERT_EQ(town.run.game->exitStatus(kSessionDeadlineSeconds), 0) << town.run.game->stderrText();
     {
         SCOPED_TRACE("TheSessionPlaysInTheTownAndReportsNothingWrong");
         checkTheSessionPlaysInTheTownAndReportsNothingWrong(town);
