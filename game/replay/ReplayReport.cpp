@@ -11,6 +11,7 @@
 #include "framework/Screen/CScreenView.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
+#include "world/Light/CGhostLight.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 
@@ -140,8 +141,21 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
     out += "area " + (scene.area.empty() ? std::string("-") : scene.area) + "\n";
     out += "menu " + scene.menu + "\n";
     if (g_charMgr) {
-        if (auto player = g_charMgr->getMainPlayer().lock())
+        if (auto player = g_charMgr->getMainPlayer().lock()) {
             out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + "\n";
+            out += "playerstate " + std::to_string(player->state) + " " + std::to_string(player->direction) + " " +
+                   std::to_string(player->refugeLevel) + " " + std::to_string(player->visible) + "\n";
+            if (const CGhostLight* light = player->ghostLight.get())
+                out += "light " + number(light->angle) + " " + std::to_string(light->targetAngle) + " " +
+                       std::to_string(light->active) + "\n";
+        }
+        out += "stamina " + std::to_string(g_charMgr->stamina) + " " + std::to_string(g_charMgr->staminaMax) + "\n";
+        out += "heartbeat " + std::to_string(g_charMgr->heartBeatLevel) + "\n";
+        for (const auto& [id, enemy] : g_charMgr->characters[VW_CHARACTER_TYPE_ENEMY])
+            if (enemy)
+                out += "enemy " + std::to_string(id) + " " + std::to_string(enemy->resourceId) + " " +
+                       number(enemy->x) + " " + number(enemy->y) + " " + std::to_string(enemy->direction) + " " +
+                       std::to_string(enemy->discoveryState) + "\n";
         out += "talisman " + std::to_string(g_charMgr->equipTalisman) + "\n";
         // Items in flight or lying where they were thrown: number and place of each.
         const auto& thrown = g_charMgr->characters[VW_CHARACTER_TYPE_ITEM];
