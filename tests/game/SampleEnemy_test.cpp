@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -146,6 +147,27 @@ bool inView(const Enemy& e, Xy player)
 constexpr int kNone = 0, kFound = 1, kLost = 2;
 constexpr int kDeath = 3;
 
+// The opening the route's frames were counted on: the protagonist put on the
+// crossroads, a text window and a question, then play. The sample's own
+// cut-scene walks and pans at length and sets a restart point; its checks
+// are elsewhere, and the wanderer's round must meet the player as counted.
+constexpr const char* kOpeningStandIn = R"(Include("sample_common")
+function demo_0010()
+  VwGameDataSetFlag(1, sample_flag_minimap_marks)
+  sample_put_protagonist(768, 512)
+  Wait(30)
+  local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 2, VwDrawGetString(110), VwDrawGetString(111))
+  Wait(90)
+  VwDrawCloseMessage(w)
+  Wait(10)
+  w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 1, VwDrawGetString(112))
+  local q = VwDrawPutQuestion(0, 480, 300, 0, 2, VwDrawGetString(200), VwDrawGetString(201))
+  sample_answer(q)
+  VwDrawCloseMessage(w)
+  Wait(10)
+end
+)";
+
 // The session's run: the sample built and played once, its reports read by
 // the checks below (each a behaviour of the town).
 struct TownRun {
@@ -154,7 +176,10 @@ struct TownRun {
 
     TownRun()
     {
-        sample.build();
+        vwtest::TempDir sources;
+        std::filesystem::copy(vwtest::sampleSources(), sources.path(), std::filesystem::copy_options::recursive);
+        std::ofstream(sources / "scripts" / "demo_0010.lua", std::ios::binary) << kOpeningStandIn;
+        sample.build(sources.path());
         sample.copyTo(*run.work);
         // No save file: Start begins a new game in the town.
         std::filesystem::remove(*run.work / "savedata" / "savedata.sav");
