@@ -1,6 +1,5 @@
 #include "Pixie/PixieEventWait.h"
 
-#include <chrono>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -20,13 +19,19 @@ inline void cpuPause()
 
 } // namespace
 
-void pixieSpinThenWait(CEventFlag& event)
+PixieSpinDeadline pixieSpinDeadline(u32 microseconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kPixieSpinMicroseconds);
+    return std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+}
+
+void pixieSpinThenWait(CEventFlag& event, PixieSpinDeadline spinUntil)
+{
     do {
         if (event.waitFor(0))
             return;
         cpuPause();
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (std::chrono::steady_clock::now() < spinUntil);
     event.wait();
 }
+
+void pixieSpinThenWait(CEventFlag& event, u32 microseconds) { pixieSpinThenWait(event, pixieSpinDeadline(microseconds)); }
