@@ -1,5 +1,6 @@
 #include "Pixie/PixieEventWait.h"
 
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -26,11 +27,21 @@ PixieSpinDeadline pixieSpinDeadline(u32 microseconds)
 
 void pixieSpinThenWait(CEventFlag& event, PixieSpinDeadline spinUntil)
 {
-    do {
+    // Past the first stretch each turn also yields: on a busy machine the
+    // thread this one waits for may be queued on this very core, and a spin
+    // that held the core would keep it from running; on an idle core the
+    // yield comes straight back.
+    const auto yieldFrom = std::chrono::steady_clock::now() + std::chrono::microseconds(kPixieSpinMicroseconds);
+    for (;;) {
         if (event.waitFor(0))
             return;
         cpuPause();
-    } while (std::chrono::steady_clock::now() < spinUntil);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= spinUntil)
+            break;
+        if (now >= yieldFrom)
+            std::this_thread::yield();
+    }
     event.wait();
 }
 

@@ -16,7 +16,7 @@ constexpr u32 kPixieSpinMicroseconds = 40;
 // the list building of one frame: a wake costs tens of microseconds, a phase
 // of a full pool takes a few hundred, so the spin covers a phase and a block
 // afterwards costs a long phase little in proportion.
-constexpr u32 kPixiePhaseSpinMicroseconds = 400;
+constexpr u32 kPixiePhaseSpinMicroseconds = 500;
 
 using PixieSpinDeadline = std::chrono::steady_clock::time_point;
 

@@ -85,21 +85,28 @@ void PixieMgr::pushFront(PixieInstance*& head, PixieInstance* p)
     head = p;
 }
 
-void PixieMgr::serve(u32 mode)
+bool PixieMgr::claim(Stretch& s, u32 mode)
 {
-    const u32 count = m_phaseCount;
-    for (;;) {
-        u32 i = m_nextClaim.fetch_add(kClaimRun, std::memory_order_relaxed);
-        if (i >= count)
-            return;
-        for (const u32 end = std::min(count, i + kClaimRun); i < end; ++i) {
-            PixieInstance* p = m_phaseList[i];
-            if (p->ownerDriven)
-                continue;
-            if (mode == PixiePhase_Update)
-                p->update();
-            else
-                p->buildDrawList();
+    u32 i = s.next.fetch_add(kClaimRun, std::memory_order_relaxed);
+    if (i >= s.end)
+        return false;
+    for (const u32 end = std::min(s.end, i + kClaimRun); i < end; ++i) {
+        PixieInstance* p = m_phaseList[i];
+        if (p->ownerDriven)
+            continue;
+        if (mode == PixiePhase_Update)
+            p->update();
+        else
+            p->buildDrawList();
+    }
+    return true;
+}
+
+void PixieMgr::serve(u32 home, u32 mode)
+{
+    for (u32 k = 0; k < kWorkerCount; ++k) {
+        Stretch& s = m_stretches[(home + k) % kWorkerCount];
+        while (claim(s, mode)) {
         }
     }
 }
@@ -110,8 +117,10 @@ void PixieMgr::runPhase(u32 mode)
     u32 n = 0;
     for (PixieInstance* p = activeHead; p; p = p->next)
         m_phaseList[n++] = p;
-    m_phaseCount = n;
-    m_nextClaim.store(0, std::memory_order_relaxed);
+    for (u32 i = 0; i < kWorkerCount; ++i) {
+        m_stretches[i].next.store(n * i / kWorkerCount, std::memory_order_relaxed);
+        m_stretches[i].end = n * (i + 1) / kWorkerCount;
+    }
     if (mode == PixiePhase_Update) {
         activeCount = i32(n);
         if (activeCount > activeMax)
@@ -134,7 +143,7 @@ void PixieMgr::runPhase(u32 mode)
         woken[i] = true;
     }
     if (serveHere)
-        serve(mode);
+        serve(0, mode);
     const PixieSpinDeadline spinUntil = pixieSpinDeadline(kPixiePhaseSpinMicroseconds);
     for (u32 i = 0; i < kWorkerCount; ++i)
         if (woken[i])

@@ -2,10 +2,12 @@
 // The one owner of the Pixie animation runtime: the pool of instances on a
 // free and an active list, the loaded animation resources by id, and the three
 // "PixieThread" workers that run the update and list-building phases over the
-// active instances. The workers claim runs of a few instances in list order
-// until none is left, so a worker that starts late or meets costly instances
-// leaves more of the phase to the others. A phase over only a few instances
-// runs on the calling thread instead.
+// active instances. Each worker has a stretch of the list of its own, the
+// same in both phases while the list stays, so an instance's lists are built
+// on the core that updated it; it claims runs of a few instances from its
+// stretch, then from the others', so a worker that starts late or meets
+// costly instances leaves more of the phase to the rest. A phase over only a
+// few instances runs on the calling thread instead.
 //
 // Only the main thread lends and returns instances, loads and unloads
 // resources and starts phases; a phase blocks it until every worker is done,
@@ -68,8 +70,9 @@ public:
     // Per frame, in key order.
     void tickResources();
 
-    // Serves runs of the phase's instances on the calling thread until none is left.
-    void serve(u32 mode);
+    // Serves runs of the phase's instances on the calling thread, from worker
+    // `home`'s stretch first, until none is left.
+    void serve(u32 home, u32 mode);
     bool stopping() const { return m_stopping.load(); }
 
     std::unique_ptr<PixieInstance[]> pool;
@@ -92,11 +95,16 @@ private:
     static void pushFront(PixieInstance*& head, PixieInstance* instance);
 
     std::atomic<bool> m_stopping{false};
-    // The active list as the phase found it, as many slots as the pool, and
-    // the next run to claim: on a line of its own, since every worker writes it.
+    // One worker's stretch of the phase's list: the next instance to claim
+    // and the end, on a line of its own, since the claims write it.
+    struct alignas(64) Stretch {
+        std::atomic<u32> next{0};
+        u32 end = 0;
+    };
+    bool claim(Stretch& s, u32 mode);
+    // The active list as the phase found it, as many slots as the pool.
     std::unique_ptr<PixieInstance*[]> m_phaseList;
-    u32 m_phaseCount = 0;
-    alignas(64) std::atomic<u32> m_nextClaim{0};
+    Stretch m_stretches[kWorkerCount];
     // The bytes of each file handle that loaded resources point into.
     std::unordered_map<CFileHandle*, std::weak_ptr<PixieFileBytes>> m_fileBytes;
 };

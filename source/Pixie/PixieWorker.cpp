@@ -17,7 +17,7 @@ unsigned pixieWorker(void* arg)
         if (w->manager->stopping())
             break;
         pixieScratchRefill();
-        w->manager->serve(w->mode);
+        w->manager->serve(w->index, w->mode);
         spin = w->mode == PixiePhase_Update ? kPixiePhaseSpinMicroseconds : kPixieSpinMicroseconds;
         w->done.set();
     }
