@@ -1,6 +1,6 @@
 #include "Pixie/PixieEventWait.h"
 
-#include <chrono>
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -20,13 +20,29 @@ inline void cpuPause()
 
 } // namespace
 
-void pixieSpinThenWait(CEventFlag& event)
+PixieSpinDeadline pixieSpinDeadline(u32 microseconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kPixieSpinMicroseconds);
-    do {
+    return std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+}
+
+void pixieSpinThenWait(CEventFlag& event, PixieSpinDeadline spinUntil)
+{
+    // Past the first stretch each turn also yields: on a busy machine the
+    // thread this one waits for may be queued on this very core, and a spin
+    // that held the core would keep it from running; on an idle core the
+    // yield comes straight back.
+    const auto yieldFrom = std::chrono::steady_clock::now() + std::chrono::microseconds(kPixieSpinMicroseconds);
+    for (;;) {
         if (event.waitFor(0))
             return;
         cpuPause();
-    } while (std::chrono::steady_clock::now() < deadline);
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= spinUntil)
+            break;
+        if (now >= yieldFrom)
+            std::this_thread::yield();
+    }
     event.wait();
 }
+
+void pixieSpinThenWait(CEventFlag& event, u32 microseconds) { pixieSpinThenWait(event, pixieSpinDeadline(microseconds)); }

@@ -9,6 +9,7 @@
 #include "Pixie/PixiePartDrawPrograms.h"
 #include "Pixie/PixieResource.h"
 
+#include <algorithm>
 #include <new>
 
 PixieMgr::PixieMgr(u32 stackSize, u32 instanceCount, u32)
@@ -17,6 +18,11 @@ PixieMgr::PixieMgr(u32 stackSize, u32 instanceCount, u32)
     pool.reset(new (std::nothrow) PixieInstance[instanceCount]);
     if (!pool)
         return;
+    m_phaseList.reset(new (std::nothrow) PixieInstance*[instanceCount]);
+    if (!m_phaseList) {
+        pool.reset();
+        return;
+    }
     poolCount = instanceCount;
     for (u32 i = 0; i < instanceCount; ++i) {
         pool[i].manager = this;
@@ -79,20 +85,29 @@ void PixieMgr::pushFront(PixieInstance*& head, PixieInstance* p)
     head = p;
 }
 
-void PixieMgr::serve(u32 index, u32 mode)
+bool PixieMgr::claim(Stretch& s, u32 mode)
 {
-    PixieInstance* p = activeSnapshot.load();
-    for (u32 i = 0; i < index && p; ++i)
-        p = p->next;
-    while (p) {
-        if (!p->ownerDriven) {
-            if (mode == PixiePhase_Update)
-                p->update();
-            else
-                p->buildDrawList();
+    u32 i = s.next.fetch_add(kClaimRun, std::memory_order_relaxed);
+    if (i >= s.end)
+        return false;
+    for (const u32 end = std::min(s.end, i + kClaimRun); i < end; ++i) {
+        PixieInstance* p = m_phaseList[i];
+        if (p->ownerDriven)
+            continue;
+        if (mode == PixiePhase_Update)
+            p->update();
+        else
+            p->buildDrawList();
+    }
+    return true;
+}
+
+void PixieMgr::serve(u32 home, u32 mode)
+{
+    for (u32 k = 0; k < kWorkerCount; ++k) {
+        Stretch& s = m_stretches[(home + k) % kWorkerCount];
+        while (claim(s, mode)) {
         }
-        for (u32 i = 0; i < kWorkerCount && p; ++i)
-            p = p->next;
     }
 }
 
@@ -101,33 +116,38 @@ void PixieMgr::runPhase(u32 mode)
     activeSnapshot.exchange(activeHead);
     u32 n = 0;
     for (PixieInstance* p = activeHead; p; p = p->next)
-        ++n;
+        m_phaseList[n++] = p;
+    for (u32 i = 0; i < kWorkerCount; ++i) {
+        m_stretches[i].next.store(n * i / kWorkerCount, std::memory_order_relaxed);
+        m_stretches[i].end = n * (i + 1) / kWorkerCount;
+    }
     if (mode == PixiePhase_Update) {
         activeCount = i32(n);
         if (activeCount > activeMax)
             activeMax = activeCount;
     }
     // Waking a worker costs more than a few instances' work: a short list is
-    // served here, and a worker whose share is empty is not woken at all.
-    const bool alone = n < kServeAloneBelow;
-    bool runsHere[kWorkerCount] = {};
+    // served here, and no more workers are woken than there are runs to claim.
+    const u32 runs = (n + kClaimRun - 1) / kClaimRun;
     bool woken[kWorkerCount] = {};
-    for (u32 i = 0; i < kWorkerCount && i < n; ++i) {
-        runsHere[i] = alone || !threads[i] || !threads[i]->started();
-        if (runsHere[i])
+    bool serveHere = n > 0 && n < kServeAloneBelow;
+    for (u32 i = 0; i < kWorkerCount && i < runs && !serveHere; ++i) {
+        // A worker whose thread could not be made leaves its part to this thread.
+        if (!threads[i] || !threads[i]->started()) {
+            serveHere = true;
             continue;
+        }
         workers[i]->mode = mode;
         workers[i]->done.reset();
         workers[i]->start.set();
         woken[i] = true;
     }
-    // A worker whose thread could not be made has its share served here.
-    for (u32 i = 0; i < kWorkerCount; ++i)
-        if (runsHere[i])
-            serve(i, mode);
+    if (serveHere)
+        serve(0, mode);
+    const PixieSpinDeadline spinUntil = pixieSpinDeadline(kPixiePhaseSpinMicroseconds);
     for (u32 i = 0; i < kWorkerCount; ++i)
         if (woken[i])
-            pixieSpinThenWait(workers[i]->done);
+            pixieSpinThenWait(workers[i]->done, spinUntil);
 }
 
 void PixieMgr::runUpdate() { runPhase(PixiePhase_Update); }

@@ -2,8 +2,12 @@
 // The one owner of the Pixie animation runtime: the pool of instances on a
 // free and an active list, the loaded animation resources by id, and the three
 // "PixieThread" workers that run the update and list-building phases over the
-// active instances, each taking every third one. A phase over only a few
-// instances runs on the calling thread instead.
+// active instances. Each worker has a stretch of the list of its own, the
+// same in both phases while the list stays, so an instance's lists are built
+// on the core that updated it; it claims runs of a few instances from its
+// stretch, then from the others', so a worker that starts late or meets
+// costly instances leaves more of the phase to the rest. A phase over only a
+// few instances runs on the calling thread instead.
 //
 // Only the main thread lends and returns instances, loads and unloads
 // resources and starts phases; a phase blocks it until every worker is done,
@@ -32,6 +36,9 @@ public:
     static constexpr u32 kWorkerCount = 3;
     // A phase over fewer active instances runs on the calling thread alone.
     static constexpr u32 kServeAloneBelow = 8;
+    // Instances per claim: small enough to even out the workers' finish,
+    // large enough that claims stay rare against the work they hand out.
+    static constexpr u32 kClaimRun = 4;
 
     PixieMgr(u32 stackSize, u32 instanceCount, u32 unused);
     // Stops and joins the workers, then lets go of the pool and the resources.
@@ -63,8 +70,9 @@ public:
     // Per frame, in key order.
     void tickResources();
 
-    // Serves worker `index`'s share of the phase on the calling thread.
-    void serve(u32 index, u32 mode);
+    // Serves runs of the phase's instances on the calling thread, from worker
+    // `home`'s stretch first, until none is left.
+    void serve(u32 home, u32 mode);
     bool stopping() const { return m_stopping.load(); }
 
     std::unique_ptr<PixieInstance[]> pool;
@@ -87,6 +95,16 @@ private:
     static void pushFront(PixieInstance*& head, PixieInstance* instance);
 
     std::atomic<bool> m_stopping{false};
+    // One worker's stretch of the phase's list: the next instance to claim
+    // and the end, on a line of its own, since the claims write it.
+    struct alignas(64) Stretch {
+        std::atomic<u32> next{0};
+        u32 end = 0;
+    };
+    bool claim(Stretch& s, u32 mode);
+    // The active list as the phase found it, as many slots as the pool.
+    std::unique_ptr<PixieInstance*[]> m_phaseList;
+    Stretch m_stretches[kWorkerCount];
     // The bytes of each file handle that loaded resources point into.
     std::unordered_map<CFileHandle*, std::weak_ptr<PixieFileBytes>> m_fileBytes;
 };

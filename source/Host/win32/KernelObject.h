@@ -20,6 +20,9 @@ public:
     // Waits until the object is signalled and takes it (ownership, a count,
     // an auto-reset); false when `deadline` passed first. A null deadline waits for ever.
     bool wait(const std::chrono::steady_clock::time_point* deadline);
+    // A wait of no time: takes the object when that is possible now, and never
+    // parks the thread, so a caller may check it in a loop cheaply.
+    bool poll();
 
     void addRef() { m_refs.fetch_add(1, std::memory_order_relaxed); }
     void release();
@@ -30,6 +33,10 @@ public:
 protected:
     // Called under m_mutex: true when a waiter may proceed now (and takes the object).
     virtual bool tryTake() = 0;
+    // Read without m_mutex: false only when tryTake would surely fail now.
+    // A poll that finds it false leaves the lock alone, so a thread checking
+    // an object in a loop never makes the thread that signals it wait.
+    virtual bool mayTake() const { return true; }
     // Called under m_mutex when the object may have become takeable.
     void wakeWaiters()
     {

@@ -96,7 +96,7 @@ public:
     void set(bool on)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_set = on;
+        m_set.store(on, std::memory_order_release);
         if (on)
             wakeWaiters();
     }
@@ -104,16 +104,18 @@ public:
 protected:
     bool tryTake() override
     {
-        if (!m_set)
+        if (!m_set.load(std::memory_order_relaxed))
             return false;
         if (!m_manual)
-            m_set = false;
+            m_set.store(false, std::memory_order_relaxed);
         return true;
     }
+    bool mayTake() const override { return m_set.load(std::memory_order_acquire); }
 
 private:
     bool m_manual;
-    bool m_set;
+    // Changed under m_mutex only; atomic so that a poll can look without it.
+    std::atomic<bool> m_set;
 };
 
 template <class T, detail::KernelObject::Kind K>
@@ -155,6 +157,14 @@ bool KernelObject::wait(const std::chrono::steady_clock::time_point* deadline)
             return tryTake();
     }
     return true;
+}
+
+bool KernelObject::poll()
+{
+    if (!mayTake())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return tryTake();
 }
 
 KernelObject* fromHandle(void* handle) { return static_cast<KernelObject*>(handle); }
@@ -244,6 +254,8 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds)
     bool taken;
     if (milliseconds == INFINITE) {
         taken = o->wait(nullptr);
+    } else if (milliseconds == 0) {
+        taken = o->poll();
     } else {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         taken = o->wait(&deadline);
