@@ -4,7 +4,9 @@
 // over everything the game's course depends on (scene, every flag, every
 // item count, each character's key, state and position, the screen's
 // scroll, the camera and the random source), so two runs that drift apart
-// anywhere give different hashes.
+// anywhere give different hashes. Before the hash come what the frame's
+// picture follows from: the camera, the screen fade, the cut-scene's state
+// and where the message windows' glyphs went.
 
 #include "Core/Types.h"
 
