@@ -15,6 +15,7 @@
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Map/CMap.h"
+#include "world/Map/CMapHolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -190,6 +191,26 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
         if (auto player = g_charMgr->getMainPlayer().lock())
             out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + " "
                 + number(player->height) + "\n";
+        out += "talisman " + std::to_string(g_charMgr->equipTalisman) + "\n";
+        // Items in flight or lying where they were thrown: number and place of each.
+        const auto& thrown = g_charMgr->characters[VW_CHARACTER_TYPE_ITEM];
+        std::string things;
+        i32 count = 0;
+        for (const auto& [id, c] : thrown) {
+            if (!c)
+                continue;
+            ++count;
+            things += " " + std::to_string(c->resourceId) + " " + number(c->x) + " " + number(c->y);
+        }
+        out += "thrown " + std::to_string(count) + things + "\n";
+    }
+    // The camera of the area being played: the map point at the screen's top left.
+    if (auto* game = dynamic_cast<CGameTask*>(g_gameApp ? g_gameApp->current : nullptr); game && game->map)
+        out += "scroll " + number(game->map->camera.scrollX) + " " + number(game->map->camera.scrollY) + "\n";
+    // Where a death would start the player over, once a point is set.
+    if (const CMapHolder* holder = g_mapHolder; holder && holder->restartPointSet) {
+        const std::string area(holder->restartMapName, strnlen(holder->restartMapName, sizeof holder->restartMapName));
+        out += "restart " + number(holder->restartX) + " " + number(holder->restartY) + " " + area + "\n";
     }
     for (i32 flag : flags)
         out += "flag " + std::to_string(flag) + " " + std::to_string(g_gameData ? g_gameData->flags->get(flag) : 0) + "\n";

@@ -1,12 +1,14 @@
 #pragma once
 // What the replay writes at a marked frame: the scene and its state, the
-// area, the player's position, the chosen flags and item counts, and a hash
-// over everything the game's course depends on (scene, every flag, every
-// item count, each character's key, state and position, the screen's
-// scroll, the camera and the random source), so two runs that drift apart
-// anywhere give different hashes. Before the hash come what the frame's
-// picture follows from: the camera, the screen fade, the cut-scene's state
-// and where the message windows' glyphs went.
+// area, the player's position, the map's scroll, the restart point once one
+// is set, the equipped talisman, the thrown items on the map, the chosen
+// flags and item counts, and a hash over everything the game's course
+// depends on (scene, every flag, every item count, each character's key,
+// state and position, the screen's scroll, the camera and the random
+// source), so two runs that drift apart anywhere give different hashes.
+// Before the hash come what the frame's picture follows from: the camera,
+// the screen fade, the cut-scene's state and where the message windows'
+// glyphs went.
 
 #include "Core/Types.h"
 

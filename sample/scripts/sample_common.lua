@@ -48,3 +48,32 @@ function sample_put_protagonist(x, y)
   VwCharacterResetCurrentId()
   return player
 end
+
+-- The cut-scene's and the town's: the darkness over the shrine and the
+-- camera on the protagonist.
+
+-- The shrine's trodden earth in block (4, 1) lies in the dark: one 64-pixel
+-- darkness filter (darkness_10000) over each of its four inner cells. The
+-- filters come with the area's load, so the town's entry script and the
+-- opening cut-scene lay them again; with `alpha` 0 they start clear.
+sample_shrine_darkness = 10000
+sample_shrine_cells = {{1120, 352}, {1184, 352}, {1120, 416}, {1184, 416}}
+
+function sample_darken_shrine(alpha)
+  if VwMapGetIsDarknessSetting(sample_shrine_darkness, 0) == 0 then
+    for i = 1, #sample_shrine_cells do
+      local cell = sample_shrine_cells[i]
+      VwMapSetDarknessFilter(sample_shrine_darkness, 0, cell[1], cell[2], 0, 0)
+    end
+  end
+  VwMapSetFadeDarknessFilter(sample_shrine_darkness, 0, alpha or 255, 0)
+end
+
+-- The camera eases after the protagonist `player` again, looking ahead the
+-- way they face.
+function sample_follow_protagonist(player)
+  VwMapSetCameraMoveFrame(0)
+  VwMapSetCameraMoveMode(0)
+  VwMapSetViewTargetCharacter(player, VW_CHARACTER_TYPE_PLAYER)
+  VwMapSetViewTargetCharacterMode(1)
+end

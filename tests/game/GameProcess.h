@@ -34,7 +34,8 @@ struct GameRun {
 
 class GameProcess {
 public:
-    explicit GameProcess(const GameRun& run);
+    // `program`: what to start in place of the game binary (a script that ends by running it).
+    explicit GameProcess(const GameRun& run, const std::string& program = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -64,10 +65,10 @@ bool hasSanitizerReport(const std::string& text);
 // Definitions.
 
 
-inline GameProcess::GameProcess(const GameRun& run)
+inline GameProcess::GameProcess(const GameRun& run, const std::string& program)
 {
     const char* dir = std::getenv("VW_BUILD_DIR");
-    std::string path = std::string(dir ? dir : ".") + "/veilwalk";
+    std::string path = program.empty() ? std::string(dir ? dir : ".") + "/veilwalk" : program;
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);

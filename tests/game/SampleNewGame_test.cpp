@@ -3,54 +3,21 @@
 // its text window and marks the minimap from the first step; the scene then
 // plays on with that player instead of dying for want of one.
 
-#include "flow/Game/GameTaskWorld.h"
-#include "game/SampleData.h"
+#include "game/SampleGameTask.h"
 
 #include "framework/Text/CMessageWindowMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class SampleNewGame : public gametasktest::GameTaskWorld {
+class SampleNewGame : public vwtest::SampleGameTask {
 protected:
-    // The sample data is built once, by the data tool, as the build does.
-    static void SetUpTestSuite() { ASSERT_FALSE(vwtest::sampleGamedata().empty()); }
-
-    // The sample's areas and scripts in place of the harness's own.
-    void SetUp() override
-    {
-        GameTaskWorld::SetUp();
-        for (const auto& e : fs::directory_iterator(vwtest::sampleGamedata()))
-            if (e.path().extension() == ".vlwk")
-                world->writeData(e.path().filename().string(), readBytes(e.path()));
-        m_bundle = readBytes(vwtest::sampleGamedata() / "script.lub");
-        ASSERT_FALSE(m_bundle.empty());
-    }
-
-    void startSample()
-    {
-        g_scriptHost->installBundle(m_bundle.data(), u32(m_bundle.size()));
-        task = new CGameTask();
-        task->enter();
-    }
-
     // The sample's scripts put the protagonist with these.
     static bool canPutProtagonist()
     {
@@ -61,8 +28,6 @@ protected:
         });
     }
     static constexpr const char* kPutFunctions[] = {"VwCharacterPut", "VwCharacterMoveAbsolute"};
-
-    std::vector<std::uint8_t> m_bundle;
 };
 
 TEST_F(SampleNewGame, OpensWithTheCutSceneAndPlaysInTheTownWithTheProtagonist)

@@ -56,7 +56,9 @@ protected:
     {
         static const std::set<std::string> notRead = {"ch6061.pxd", "ch6030.pxd", "ch6120.pxd", "ch6010.pxd",
             "ch6020.pxd", "ch6021.pxd", "ch6040.pxd", "ch100.pxd", "mapScroll100000.tga", "mapScroll100010.tga",
-            "darkness_10000.tga"};
+            "darkness_10000.tga",
+            // The town's things, read in play.
+            "ch200.pxd", "ch210.pxd", "ch6001.pxd"};
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(gamedata())) {
             const std::string name = e.path().filename().string();

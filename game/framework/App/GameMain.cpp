@@ -209,6 +209,24 @@ void mainLoopTurn()
     g_settingsFileMissing = 0;
 }
 
+void startGameApp()
+{
+    g_gameApp = new CGameApp();
+    g_gameApp->drawContext = g_systemHooks.createDrawContext ? g_systemHooks.createDrawContext() : nullptr;
+    callHook(g_systemHooks.createResourceMgr);
+    g_gameApp->addPreTask(new CSystemTask());
+    g_gameApp->addPostTask(new CPresentTask());
+    if (CAppTask* first = g_systemHooks.createFirstScene ? g_systemHooks.createFirstScene() : nullptr) {
+        first->enter();
+        g_gameApp->current = first;
+    }
+
+    // clock() is the elapsed time in milliseconds here, as on the original system.
+    g_random.seed(g_systemHooks.startSeed
+            ? g_systemHooks.startSeed()
+            : static_cast<u32>(static_cast<u64>(std::time(nullptr))) + static_cast<u32>(win32::crtClock()));
+}
+
 i32 GameMain()
 {
     g_singleInstanceMutex = host::createInstanceMutex(kSingleInstanceMutexName);
@@ -233,20 +251,7 @@ i32 GameMain()
         return 1;
     }
 
-    g_gameApp = new CGameApp();
-    g_gameApp->drawContext = g_systemHooks.createDrawContext ? g_systemHooks.createDrawContext() : nullptr;
-    callHook(g_systemHooks.createResourceMgr);
-    g_gameApp->addPreTask(new CSystemTask());
-    g_gameApp->addPostTask(new CPresentTask());
-    if (CAppTask* first = g_systemHooks.createFirstScene ? g_systemHooks.createFirstScene() : nullptr) {
-        first->enter();
-        g_gameApp->current = first;
-    }
-
-    // clock() is the elapsed time in milliseconds here, as on the original system.
-    g_random.seed(g_systemHooks.startSeed
-            ? g_systemHooks.startSeed()
-            : static_cast<u32>(static_cast<u64>(std::time(nullptr))) + static_cast<u32>(win32::crtClock()));
+    startGameApp();
 
     DisplaySettings& ds = getDisplaySettings();
     while (!ds.quit.load())

@@ -20,5 +20,8 @@ i32 GameMain();
 // False when the graphics start failed.
 bool initSystem();
 void shutdownSystem();
+// After the system start: the game application with its system tasks and
+// first scene entered, and the random source seeded.
+void startGameApp();
 // One turn of the main loop.
 void mainLoopTurn();

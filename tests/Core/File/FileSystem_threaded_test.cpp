@@ -2,11 +2,13 @@
 // and 2 while the test polls once per "frame".
 #include "Core/File/FileMgrFixture.h"
 
+#include "Host/host/Clock.h"
 #include "support/TempDir.h"
 #include "writers/PackWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -64,7 +66,9 @@ TEST(FileSystem, QueuedReadsOfManyFilesArriveWithTheirCallbacksOnThePollingThrea
         EXPECT_EQ(g_fileMgr->pendingOf(&g_fileMgr->handles[i]), 0u);
 }
 
-TEST(FileSystem, SynchronousReadsWhileTheCheckerServesOtherRequests)
+// Rounds of a synchronous read on ring 1 while the checker reads a big file
+// on ring 0 (whose seek holds the rings until its read is done).
+void readSynchronouslyBesideTheChecker(int rounds)
 {
     vwtest::TempDir dir(true);
     std::vector<u8> big = vwtest::patternBytes(1 << 20, 7);
@@ -72,7 +76,7 @@ TEST(FileSystem, SynchronousReadsWhileTheCheckerServesOtherRequests)
     dir.write("gamedata/big.bin", big.data(), big.size());
     dir.write("gamedata/small.bin", small.data(), small.size());
     LiveFileSystem fs;
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         RefPtr<CFileHandle> background;
         g_fileMgr->open(background, "gamedata/big.bin", 1, 1, 0, 2);
         ASSERT_TRUE(background);
@@ -99,6 +103,19 @@ TEST(FileSystem, SynchronousReadsWhileTheCheckerServesOtherRequests)
     EXPECT_EQ(taken.size(), 1024u);
     for (CFileHandle* t : taken)
         g_fileMgr->freeHandle(t);
+}
+
+TEST(FileSystem, SynchronousReadsWhileTheCheckerServesOtherRequests) { readSynchronouslyBesideTheChecker(20); }
+
+// The replay mode runs the game on a manual clock that moves only between
+// frames. A synchronous read inside a frame must not wait on that clock: it
+// finishes with the clock unmoved.
+TEST(FileSystem, SynchronousReadsTakeNoTimeOfAManualClock)
+{
+    host::test::ScopedManualClock clock;
+    const std::int64_t start = clock->nowNs();
+    readSynchronouslyBesideTheChecker(5);
+    EXPECT_EQ(clock->nowNs(), start);
 }
 
 TEST(FileSystem, HandlesOpenedAndDroppedFromAnotherThreadAreAllRecycled)

@@ -1,0 +1,228 @@
+// The sample's opening cut-scene and what it leaves behind in the town. The
+// real binary in its replay mode plays a new game: the protagonist walks east
+// along the crossroads, the camera pans linearly to the shrine, where the
+// darkness fades in over the trodden earth, pans back and follows the
+// protagonist, and the spot the walk reached becomes the restart point. In
+// the in-game scene on the sample's data, a death in the town restarts at its
+// restart point instead of going home, and a continued game puts the
+// protagonist where the save says.
+
+#include "game/GameProcess.h"
+#include "game/Picture.h"
+#include "game/ReplayScript.h"
+#include "game/SampleData.h"
+#include "game/SampleGameTask.h"
+#include "support/TempDir.h"
+
+#include "world/Map/CMapHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Where the cut-scene's walk ends: the town's restart point.
+constexpr float kRestartX = 896.0f, kRestartY = 512.0f;
+// The scroll that centres the shrine (block (4, 1)'s middle, (1152, 384)).
+constexpr float kShrineScrollX = 1152.0f - 480.0f, kShrineScrollY = 384.0f - 272.0f;
+
+// The replay's frames (default keys: decide Z). Boot on an unreadable save
+// file (no first-run notice, no saved game), the title's press, Start: the
+// new game's scene enters on frame 461 and the cut-scene's question is up
+// from about frame 725.
+const std::string kDecide = "key=44";
+constexpr unsigned kAnswer = 800;
+constexpr unsigned kBeforeWalk = 780, kWalking = 880, kWalked = 950;
+constexpr unsigned kPanning = 1000, kAtShrine = 1080, kShrineDark = 1160, kPanningBack = 1250, kFollowing = 1400;
+
+vwtest::ReplayScript newGameCutScene()
+{
+    vwtest::ReplayScript s;
+    s.tap(400, kDecide).tap(460, kDecide).tap(kAnswer, kDecide);
+    for (unsigned f : {kBeforeWalk, kWalking, kWalked, kPanning, kAtShrine, kShrineDark, kPanningBack, kFollowing})
+        s.mark(f);
+    s.quit(kFollowing + 10);
+    return s;
+}
+
+struct Point {
+    float x = 0.0f, y = 0.0f;
+};
+Point pointOf(const std::string& text)
+{
+    Point p;
+    std::istringstream(text) >> p.x >> p.y;
+    return p;
+}
+
+// The mean of the three channels over a logical rectangle.
+double meanLevel(const vwtest::Picture& p, double x0, double y0, double x1, double y1)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (double y = y0; y < y1; y += 2)
+        for (double x = x0; x < x1; x += 2) {
+            const unsigned char* c = p.at(x, y);
+            sum += c[0] + c[1] + c[2];
+            n += 3;
+        }
+    return n ? sum / n : 0.0;
+}
+
+class SampleCutSceneReplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_sample.build(); }
+    static void TearDownTestSuite() { s_sample.drop(); }
+    static vwtest::BuiltSample s_sample;
+};
+
+vwtest::BuiltSample SampleCutSceneReplay::s_sample;
+
+TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrineAndComesBackToFollow)
+{
+    vwtest::ReplayProcess run;
+    s_sample.copyTo(*run.work);
+    // A save file the game cannot read is no saved game: Start begins a new one.
+    std::ofstream(*run.work / "savedata" / "savedata.sav", std::ios::binary | std::ios::trunc) << 'x';
+    const vwtest::ReplayScript session = newGameCutScene();
+    run.start(session);
+    ASSERT_TRUE(run.game->started());
+    // Some 1400 frames under the sanitizers on a busy machine: a generous
+    // deadline, only there so that a hung game cannot hold up the run.
+    ASSERT_EQ(run.game->exitStatus(480), 0) << run.game->stderrText();
+    EXPECT_FALSE(vwtest::hasSanitizerReport(run.game->stderrText())) << run.game->stderrText();
+
+    std::map<unsigned, vwtest::ReplayReport> at;
+    for (unsigned frame : session.marks()) {
+        ASSERT_TRUE(at[frame].load(vwtest::reportPath(*run.work, frame, "txt"))) << "frame " << frame;
+        EXPECT_EQ(at[frame]["scene"], "game 2") << "frame " << frame;
+        EXPECT_NE(at[frame]["area"].find("town"), std::string::npos) << "frame " << frame;
+    }
+    const auto player = [&](unsigned f) { return pointOf(at[f]["player"]); };
+    const auto scroll = [&](unsigned f) { return pointOf(at[f]["scroll"]); };
+
+    // The walk: from the crossroads east, a step at a time, to the restart spot.
+    EXPECT_FLOAT_EQ(player(kBeforeWalk).x, 768.0f);
+    EXPECT_GT(player(kWalking).x, 768.0f);
+    EXPECT_LT(player(kWalking).x, kRestartX);
+    EXPECT_FLOAT_EQ(player(kWalked).x, kRestartX);
+    for (unsigned f : session.marks())
+        EXPECT_FLOAT_EQ(player(f).y, kRestartY) << "frame " << f;
+    for (unsigned f : {kWalked, kPanning, kAtShrine, kShrineDark, kPanningBack, kFollowing})
+        EXPECT_FLOAT_EQ(player(f).x, kRestartX) << "frame " << f;
+
+    // The walk's end is the town's restart point once the cut-scene is over.
+    EXPECT_EQ(at[kPanningBack]["restart"], "");
+    EXPECT_EQ(at[kFollowing]["restart"], "896.000 512.000 town");
+
+    // The camera stands still through the walk, pans in a straight line to
+    // the shrine, holds there, pans back and then eases after the protagonist.
+    EXPECT_FLOAT_EQ(scroll(kWalking).x, scroll(kBeforeWalk).x);
+    EXPECT_FLOAT_EQ(scroll(kWalking).y, scroll(kBeforeWalk).y);
+    const Point from = scroll(kWalked), mid = scroll(kPanning);
+    EXPECT_GT(mid.x, from.x);
+    EXPECT_LT(mid.x, kShrineScrollX);
+    EXPECT_NEAR((mid.y - from.y) * (kShrineScrollX - from.x), (mid.x - from.x) * (kShrineScrollY - from.y), 1.0)
+        << "a linear pan stays on the line to its target";
+    for (unsigned f : {kAtShrine, kShrineDark}) {
+        EXPECT_FLOAT_EQ(scroll(f).x, kShrineScrollX) << "frame " << f;
+        EXPECT_FLOAT_EQ(scroll(f).y, kShrineScrollY) << "frame " << f;
+    }
+    EXPECT_LT(scroll(kPanningBack).x, kShrineScrollX);
+    EXPECT_GT(scroll(kPanningBack).x, kRestartX - 480.0f);
+    // Following: the protagonist centred, but for the look-ahead of up to 60
+    // pixels the way they face (east, after the walk).
+    EXPECT_FLOAT_EQ(scroll(kFollowing).y, kRestartY - 272.0f);
+    EXPECT_GE(scroll(kFollowing).x, kRestartX - 480.0f);
+    EXPECT_LE(scroll(kFollowing).x, kRestartX - 480.0f + 60.0f);
+
+    // The same view of the shrine before and after the darkness came: the
+    // screen's middle (the shrine's trodden earth) is much darker, a spot of
+    // the town away from it is as it was.
+    vwtest::Picture before, dark;
+    ASSERT_TRUE(before.load(vwtest::reportPath(*run.work, kAtShrine, "ppm")));
+    ASSERT_TRUE(dark.load(vwtest::reportPath(*run.work, kShrineDark, "ppm")));
+    const double shrineBefore = meanLevel(before, 460, 252, 500, 292), shrineDark = meanLevel(dark, 460, 252, 500, 292);
+    EXPECT_GT(shrineBefore, 12.0) << "the unlit ground shows before the darkness";
+    EXPECT_LT(shrineDark, shrineBefore / 2.0);
+    EXPECT_NEAR(meanLevel(dark, 560, 100, 620, 140), meanLevel(before, 560, 100, 620, 140), 2.0);
+}
+
+// The in-game scene on the sample's own areas and scripts.
+class SampleTown : public vwtest::SampleGameTask {
+protected:
+    std::shared_ptr<CCharacter> mainPlayer() { return g_charMgr->getMainPlayer().lock(); }
+    bool inTown() const { return std::string(task->map->fileName).find("town") != std::string::npos; }
+};
+
+// A death in the town with a restart point there (a continued game's saved
+// spot, as the cut-scene's walk leaves one) starts over at that point, in the
+// town, instead of going home.
+TEST_F(SampleTown, ADeathInTheTownRestartsAtItsRestartPoint)
+{
+    continueIn("town", 1000.0f, 700.0f);
+    startSample();
+    ASSERT_TRUE(playing(600));
+    ASSERT_NE(g_mapHolder, nullptr);
+    EXPECT_STREQ(g_mapHolder->restartMapName, "town");
+
+    // Killed somewhere else in the town.
+    std::shared_ptr<CCharacter> player = mainPlayer();
+    ASSERT_NE(player, nullptr);
+    player->setPosition(1300.0f, 800.0f, 0.0f);
+    player->state = VW_CHARACTER_STATE_DEATH;
+    player.reset();
+    ASSERT_TRUE(frameUntil([&] { return task->state != GAME_TASK_STATE_PLAY; }, 600));
+    ASSERT_TRUE(playing(600));
+    frames(30);
+    EXPECT_EQ(task->state, GAME_TASK_STATE_PLAY);
+    EXPECT_TRUE(inTown()) << task->map->fileName;
+    player = mainPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(player->state, VW_CHARACTER_STATE_DEATH);
+    EXPECT_FLOAT_EQ(player->x, 1000.0f);
+    EXPECT_FLOAT_EQ(player->y, 700.0f);
+    // The area was not loaded again: the shrine's darkness is still there.
+    EXPECT_EQ(task->map->darknessFilterCount, 4);
+}
+
+// A saved game continued in the town: its entry script puts the protagonist
+// at the saved spot (the scene's restart point by then), the camera on them,
+// and lays the shrine's darkness again; with no spot saved, the crossroads.
+struct SavedSpot {
+    float x, y, wantX, wantY;
+};
+
+class SampleContinue : public SampleTown, public ::testing::WithParamInterface<SavedSpot> {};
+
+TEST_P(SampleContinue, PutsTheProtagonistAtTheSavedSpotUnderTheCamera)
+{
+    const SavedSpot c = GetParam();
+    continueIn("town", c.x, c.y);
+    startSample();
+    ASSERT_TRUE(playing(600));
+    frames(5);
+    ASSERT_TRUE(inTown()) << task->map->fileName;
+    const std::shared_ptr<CCharacter> player = mainPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->resourceId, 2100);
+    EXPECT_FLOAT_EQ(player->x, c.wantX);
+    EXPECT_FLOAT_EQ(player->y, c.wantY);
+    // Centred on them, looking ahead up to 60 pixels the way they face (down).
+    EXPECT_FLOAT_EQ(task->map->camera.scrollX, c.wantX - 480.0f);
+    EXPECT_GE(task->map->camera.scrollY, c.wantY - 272.0f);
+    EXPECT_LE(task->map->camera.scrollY, c.wantY - 272.0f + 60.0f);
+    EXPECT_EQ(task->map->darknessFilterCount, 4);
+    EXPECT_EQ(flags().get(10300), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Town, SampleContinue,
+    ::testing::Values(SavedSpot{1000.0f, 700.0f, 1000.0f, 700.0f}, SavedSpot{0.0f, 0.0f, 768.0f, 512.0f}));
+
+} // namespace
