@@ -45,8 +45,9 @@ struct Route {
 inline constexpr const char* kDemoRunning = "2";
 
 // A new game: the boot without a save file, so with the first-run notice;
-// the title's press and Start; the opening cut-scene with its text window
-// and its question; play in the town.
+// the title's press and Start; the opening cut-scene (its text window, its
+// question, the walk east, the camera's pan to the shrine and back); play in
+// the town.
 inline Route newGameRoute()
 {
     Route r;
@@ -63,13 +64,16 @@ inline Route newGameRoute()
         // mouse clicks the last, whose right edge is the question's place.
         {780, Press::Decide, 3, 470, 310}};
     r.marks = {{5, "boot", ""}, {100, "boot", ""}, {250, "boot", ""}, {400, "title", ""},
-        // Held black until the cut-scene fades in; then its text window.
-        {480, "game", "town", CutScene::Running}, {650, "game", "town", CutScene::Running},
-        // The question waits for its answer.
-        {760, "game", "town", CutScene::Running},
-        // Answered: the cut-scene is over and the town plays.
-        {840, "game", "town", CutScene::Over}};
-    r.quit = 860;
+        // The scene's first frame, black before the cut-scene fades in.
+        {451, "game", "town", CutScene::Running},
+        // The text window, then the question under it.
+        {650, "game", "town", CutScene::Running}, {760, "game", "town", CutScene::Running},
+        // Walking east, the camera on its way to the shrine, there, and back.
+        {830, "game", "town", CutScene::Running}, {1000, "game", "town", CutScene::Running},
+        {1100, "game", "town", CutScene::Running}, {1200, "game", "town", CutScene::Running},
+        // The cut-scene is over; the camera follows the player.
+        {1320, "game", "town", CutScene::Over}};
+    r.quit = 1330;
     return r;
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -52,6 +53,8 @@ const std::vector<std::string> kReports = {"report flag 10300", "report item 300
 // character's position.
 constexpr int kSpriteWidth = 48, kSpriteHeight = 64, kSpriteBorder = 6;
 constexpr int kSpriteInside[3] = {0xC8, 0xD0, 0xE0};
+// Its motions move it up by as much as this and back.
+constexpr double kMotionLift = 4.0;
 
 struct Numbers {
     std::vector<double> v;
@@ -220,18 +223,32 @@ struct Box {
     }
 };
 
-// Counts the picture's pixels that pass `test`, inside the box and outside it.
-template <class Test>
-std::pair<int, int> countInAndOut(const vwtest::Picture& p, const Box& box, double margin, Test&& test)
-{
+struct Found {
     int in = 0, out = 0;
+    // The logical rectangle of the pixel centres found inside.
+    Box within{1e9, 1e9, -1e9, -1e9};
+};
+
+// The picture's pixels that pass `test`, inside the box and outside it.
+template <class Test>
+Found findInAndOut(const vwtest::Picture& p, const Box& box, double margin, Test&& test)
+{
+    Found f;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const unsigned char* px = &p.rgb[(size_t(y) * size_t(p.width) + size_t(x)) * 3];
-            if (test(px))
-                ++(box.holds(logicalOf(p, x, y), margin) ? in : out);
+            if (!test(px))
+                continue;
+            const Logical l = logicalOf(p, x, y);
+            if (!box.holds(l, margin)) {
+                ++f.out;
+                continue;
+            }
+            ++f.in;
+            f.within = {std::min(f.within.x0, l.x), std::min(f.within.y0, l.y), std::max(f.within.x1, l.x),
+                std::max(f.within.y1, l.y)};
         }
-    return {in, out};
+    return f;
 }
 
 // A shade of the protagonist's inside colour (the town's light dims it).
@@ -270,8 +287,8 @@ TEST_F(Replay, EveryMarkedFrameShowsWhatItsReportPredicts)
             const int state = mark.sceneState();
             const Numbers glyphs(mark.report["glyphs"]);
             const Box glyphBox{glyphs[1], glyphs[2], glyphs[3], glyphs[4]};
-            // Glyphs are drawn white; they are what is bright on a dark frame.
-            auto bright = [](const unsigned char* px) { return px[0] > 0xC0 && px[1] > 0xC0 && px[2] > 0xC0; };
+            // Glyphs are drawn white; nothing else in the town comes near it.
+            auto white = [](const unsigned char* px) { return px[0] > 0xF0 && px[1] > 0xF0 && px[2] > 0xF0; };
 
             if (scene == "boot" && state >= 0 && state <= 9 && state != 6) {
                 // Before the first logo, and with no notice up, the screen is black.
@@ -291,26 +308,39 @@ TEST_F(Replay, EveryMarkedFrameShowsWhatItsReportPredicts)
                 const int rgb[3] = {int(fade & 0xFF), int(fade >> 8 & 0xFF), int(fade >> 16 & 0xFF)};
                 const Box none{0, 0, 0, 0};
                 const Box& spared = glyphs[0] > 0 ? glyphBox : none;
-                const auto [in, out] = countInAndOut(p, spared, 2.0, [&](const unsigned char* px) {
+                const Found off = findInAndOut(p, spared, 2.0, [&](const unsigned char* px) {
                     return std::abs(px[0] - rgb[0]) > 1 || std::abs(px[1] - rgb[1]) > 1 || std::abs(px[2] - rgb[2]) > 1;
                 });
-                EXPECT_EQ(out, 0) << "pixels off the fade colour " << mark.report["fade"];
-                if (glyphs[0] > 0) {
-                    // The text's glyphs: bright pixels, and all of them inside the window's glyphs.
-                    sawGlyphs = true;
-                    const auto [lit, stray] = countInAndOut(p, glyphBox, 2.0, bright);
-                    EXPECT_GT(lit, int(glyphs[0]) * 4) << mark.report["glyphs"];
-                    EXPECT_EQ(stray, 0) << mark.report["glyphs"];
-                }
+                EXPECT_EQ(off.out, 0) << "pixels off the fade colour " << mark.report["fade"];
             }
-            if (fade >> 24 == 0 && !mark.report["player"].empty() && mark.report["demo"] != vwtest::kDemoRunning) {
+            if (glyphs[0] > 0) {
+                // The windows' glyphs: white pixels, all of them where the glyphs went.
+                sawGlyphs = true;
+                const Found lit = findInAndOut(p, glyphBox, 2.0, white);
+                EXPECT_GT(lit.in, int(glyphs[0]) * 4) << mark.report["glyphs"];
+                EXPECT_EQ(lit.out, 0) << mark.report["glyphs"];
+            }
+            if (fade >> 24 == 0 && !mark.report["player"].empty() && glyphs[0] == 0) {
                 // The protagonist's inside where the report puts it, and nowhere else.
                 sawSprite = true;
                 const Box sprite = predictedSprite(mark);
-                const auto [in, out] = countInAndOut(p, sprite, 3.0, protagonistShade);
+                const std::string where = mark.report["player"] + " camera " + mark.report["camera"];
+                const Found shown = findInAndOut(p, sprite, 3.0, protagonistShade);
                 const double area = (sprite.x1 - sprite.x0) * (sprite.y1 - sprite.y0) * p.width / 960.0 * p.height / 544.0;
-                EXPECT_GT(in, area / 2) << mark.report["player"] << " camera " << mark.report["camera"];
-                EXPECT_EQ(out, 0) << mark.report["player"] << " camera " << mark.report["camera"];
+                EXPECT_GT(shown.in, area / 2) << where;
+                EXPECT_EQ(shown.out, 0) << where;
+                // Within a pixel of the prediction: the pixel centres lie half
+                // a back buffer pixel inside, the filter may blend one more
+                // into the inside's colour at each edge, and upwards a motion
+                // lifts the picture a little.
+                const double half = 0.5 * 960.0 / p.width, blend = 960.0 / p.width;
+                const double lift = kMotionLift / (2.0 - Numbers(mark.report["camera"])[6]);
+                EXPECT_NEAR(shown.within.x0, sprite.x0 + half, 1.0 + blend) << where;
+                EXPECT_NEAR(shown.within.x1, sprite.x1 - half, 1.0 + blend) << where;
+                EXPECT_GE(shown.within.y0, sprite.y0 + half - lift - 1.0 - blend) << where;
+                EXPECT_LE(shown.within.y0, sprite.y0 + half + 1.0 + blend) << where;
+                EXPECT_GE(shown.within.y1, sprite.y1 - half - lift - 1.0 - blend) << where;
+                EXPECT_LE(shown.within.y1, sprite.y1 - half + 1.0 + blend) << where;
             }
         }
     }
@@ -332,6 +362,8 @@ TEST_F(Replay, AContinueRunsOnTheSaveImageBuiltFromTheBlocks)
         EXPECT_EQ(inGame.report.flags, std::vector<std::string>{"10300 1"});
         EXPECT_EQ(inGame.report.items, (std::vector<std::string>{"3001 0", "3002 2"}));
         EXPECT_NE(inGame.report["area"].find("town"), std::string::npos) << inGame.report["area"];
+        // The town's entry puts the protagonist on the saved spot.
+        EXPECT_EQ(inGame.report["player"].substr(0, 15), "600.000 450.000") << inGame.report["player"];
         EXPECT_TRUE(vwtest::readFileBytes(c.runs[0].save()) == continueSave().onDisk());
     }
     // The new game starts from nothing: no flag, no item.
