@@ -27,6 +27,8 @@ function gimmick_4007_update()
   while true do
     if sample_worked_by_player() then
       VwGimmickSetOcupation(1)
+      -- The statue takes the screen: a notice still showing goes.
+      VwDrawCloseAllMessage()
       local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 2, VwDrawGetString(150), VwDrawGetString(151))
       local q = VwDrawPutQuestion(0, 280, 300, 0, 3, VwDrawGetString(152), VwDrawGetString(153), VwDrawGetString(154))
       -- The press that woke the statue must not answer it.

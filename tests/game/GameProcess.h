@@ -44,10 +44,12 @@ public:
 
     // Reads standard error until `text` appears or the process closes it.
     // The deadline only keeps a broken build from hanging the test run.
-    bool waitFor(const std::string& text, int seconds = 120);
+    bool waitFor(const std::string& text, int seconds = 600);
     // Waits for the exit and returns the status (-1 when it did not exit
-    // normally, -2 when it had to be killed after `seconds`).
-    int exitStatus(int seconds = 120);
+    // normally, -2 when it had to be killed after `seconds`). A replayed
+    // session waits for every load each frame, which on a busy machine under
+    // the sanitizers takes minutes.
+    int exitStatus(int seconds = 600);
     void terminate();
     const std::string& stderrText() const { return m_stderr; }
 

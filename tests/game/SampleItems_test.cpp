@@ -146,7 +146,9 @@ protected:
             fs::remove_all(*work / "replay");
             start(session);
             ASSERT_TRUE(game->started());
-            ASSERT_EQ(game->exitStatus(), 0) << game->stderrText();
+            // A long session under the sanitizers on a busy machine: the
+            // deadline only stops a run that hangs.
+            ASSERT_EQ(game->exitStatus(300), 0) << game->stderrText();
             EXPECT_FALSE(vwtest::hasSanitizerReport(game->stderrText())) << game->stderrText();
         }
         vwtest::ReplayReport report(unsigned frame) const
@@ -217,14 +219,14 @@ TEST_F(SampleItems, AStonePickedUpIsCountedAndAThrowLowersTheCountAndPutsItOnThe
     s.mark(700);
     s.tap(710, kUseItem);   // thrown
     s.mark(714).mark(740);
-    s.mark(1400);           // its time on the ground is over
-    s.quit(1410);
+    s.mark(960);            // its time on the ground (3 seconds) is over
+    s.quit(970);
 
     Run run;
     run.play(s);
     const vwtest::ReplayReport start = run.report(500), facing = run.report(615), picked = run.report(630),
                                again = run.report(640), chosen = run.report(700), flying = run.report(714),
-                               landed = run.report(740), later = run.report(1400);
+                               landed = run.report(740), later = run.report(960);
     EXPECT_EQ(start["scene"], "game 2");
     EXPECT_NE(start["area"].find("town"), std::string::npos) << start["area"];
     EXPECT_EQ(start["player"], "768.000 512.000 0.000");

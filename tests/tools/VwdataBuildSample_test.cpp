@@ -47,6 +47,8 @@ const Broken kBroken[] = {
     {"areas/home.txt", "block 0 0 ff000000\n", "home.txt:1: the first line is"},
     {"areas/home.txt", "area 2 2 0 0 ff000000\nwall 2 0 1 0 0 0 9 9\n", "home.txt:2: block outside the grid"},
     {"areas/home.txt", "area 1 1 0 0 ff000000\nobject 1 2 3 4 move=1/2\n", "home.txt:2: a point is X/Y/Z"},
+    {"areas/home.txt", "area 4 4 0 0 ff000000\nground 1 1 4 2\n", "home.txt:2: ground from one block of the grid"},
+    {"areas/home.txt", "area 4 4 0 0 ff000000\nground 2 1 1 2\n", "home.txt:2: ground from one block of the grid"},
     {"areas/home.txt", "like home\n", "areas that are like each other in a circle"},
     {"areas/maps.txt", "maps\nmap 1 a_map_name_of_thirty_two_chars_x\n", "maps.txt:2: map name longer than 31"},
 };

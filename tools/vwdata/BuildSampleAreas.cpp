@@ -4,6 +4,10 @@
 //   area WIDTH HEIGHT START_X START_Y COLOUR     every block framed in COLOUR
 // or with "like OTHER" (OTHER.txt first, then the lines that follow), then:
 //   block X Y COLOUR                            the block's own colour
+//   ground X0 Y0 X1 Y1                          only the blocks from (X0, Y0) to
+//                                               (X1, Y1) have ground; the others
+//                                               are unlit void with a small black
+//                                               picture, so a wide area stays small
 //   cell X Y CX CY FLAGS [surface=T,L,R,B] [light=T,L,R,B]
 //   wall X Y LAYER SIDE X1 Y1 X2 Y2 [required=F,F,F] [blocking=F,F,F]
 //   object KIND RESOURCE X Y [options]          an object record
@@ -210,6 +214,15 @@ struct AreaSource {
     tools::AreaDescription area;
     std::uint32_t colour = 0xFF404040u;
     std::map<std::uint64_t, std::uint32_t> blockColours;
+    // The blocks with ground, corners included; every block when unset.
+    bool hasGround = false;
+    long groundFrom[2] = {0, 0}, groundTo[2] = {0, 0};
+
+    bool onGround(std::uint64_t x, std::uint64_t y) const
+    {
+        return !hasGround
+            || (long(x) >= groundFrom[0] && long(x) <= groundTo[0] && long(y) >= groundFrom[1] && long(y) <= groundTo[1]);
+    }
 };
 
 void readArea(const std::filesystem::path& path, AreaSource& src, std::set<std::string>& seen);
@@ -243,6 +256,15 @@ void applyLine(const std::filesystem::path& path, AreaSource& src, const SourceL
     } else if (kind == "block") {
         blockAt(src, line);
         src.blockColours[std::uint64_t(line.integer(2)) * a.width + std::uint64_t(line.integer(1))] = line.argb(3);
+    } else if (kind == "ground") {
+        const long x0 = line.integer(1), y0 = line.integer(2), x1 = line.integer(3), y1 = line.integer(4);
+        if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || std::uint64_t(x1) >= a.width || std::uint64_t(y1) >= a.height)
+            throw SampleError(line.where() + "ground from one block of the grid to another right of and below it");
+        src.hasGround = true;
+        src.groundFrom[0] = x0;
+        src.groundFrom[1] = y0;
+        src.groundTo[0] = x1;
+        src.groundTo[1] = y1;
     } else if (kind == "cell") {
         tools::AreaBlock& b = blockAt(src, line);
         const long cx = line.integer(3), cy = line.integer(4);
@@ -311,7 +333,11 @@ Bytes areaFrom(const std::filesystem::path& path)
         throw SampleError(path.string() + ": no area line");
     for (std::uint64_t key = 0; key < src.area.blocks.size(); ++key) {
         auto it = src.blockColours.find(key);
-        src.area.blocks[key].image.file = framedImage(256, 256, it != src.blockColours.end() ? it->second : src.colour);
+        tools::AreaImage& image = src.area.blocks[key].image;
+        if (!src.onGround(key % src.area.width, key / src.area.width))
+            image.file = tools::solidBlockImage(0xFF000000u, 8, 8);
+        else
+            image.file = framedImage(256, 256, it != src.blockColours.end() ? it->second : src.colour);
     }
     return tools::writeArea(src.area);
 }
