@@ -114,6 +114,9 @@ std::string pictureLines(const Scene& scene)
         auto* game = dynamic_cast<CGameTask*>(g_gameApp ? g_gameApp->current : nullptr);
         line += " " + number(game && game->map ? game->map->camera.zoom : 1.0f);
         out += line + "\n";
+        // How far the player's picture stands above their position.
+        if (auto player = g_charMgr->getMainPlayer().lock())
+            out += "height " + number(player->height) + "\n";
     }
     if (g_screenView)
         out += "fade " + word(g_screenView->fadeColour) + " " + word(g_screenView->fadeTargetColour) + " "
@@ -189,8 +192,7 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
     out += "menu " + scene.menu + "\n";
     if (g_charMgr) {
         if (auto player = g_charMgr->getMainPlayer().lock())
-            out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + " "
-                + number(player->height) + "\n";
+            out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + "\n";
         out += "talisman " + std::to_string(g_charMgr->equipTalisman) + "\n";
         // Items in flight or lying where they were thrown: number and place of each.
         const auto& thrown = g_charMgr->characters[VW_CHARACTER_TYPE_ITEM];

@@ -6,7 +6,9 @@
 // places; and each marked frame shows what its report predicts: a full fade
 // is the fade colour everywhere but under the message windows' glyphs, the
 // glyphs lie where the windows put them, the player's sprite lies where the
-// position, the scroll and the camera put it and nowhere else.
+// position, the scroll and the camera put it and nowhere else; a continue
+// runs on the save image built from the blocks. One test looks at all of it:
+// the eight runs are what costs, and each test runs in a process of its own.
 
 #include "game/GameProcess.h"
 #include "game/Picture.h"
@@ -138,6 +140,12 @@ protected:
         throw std::runtime_error("no such case");
     }
 
+    // The checks, each over every run (one set of runs serves them all).
+    static void eachRunTwiceGivesTheSameStateAtEveryMark();
+    static void keysAndPadWithMouseReachTheSamePlaces();
+    static void everyMarkShowsWhatItsReportPredicts();
+    static void aContinueRunsOnTheSaveImageBuiltFromTheBlocks();
+
     static vwtest::BuiltSample s_sample;
     static std::vector<Case>* s_cases;
     static std::vector<int> s_status;
@@ -147,7 +155,7 @@ vwtest::BuiltSample Replay::s_sample;
 std::vector<Replay::Case>* Replay::s_cases = nullptr;
 std::vector<int> Replay::s_status;
 
-TEST_F(Replay, EachRunTwiceInFreshProcessesGivesTheSameStateAtEveryMarkAndNoSanitizerReport)
+void Replay::eachRunTwiceGivesTheSameStateAtEveryMark()
 {
     size_t n = 0;
     for (const Case& c : *s_cases) {
@@ -176,7 +184,7 @@ TEST_F(Replay, EachRunTwiceInFreshProcessesGivesTheSameStateAtEveryMarkAndNoSani
 // position may differ by what a stick adds to a key: a frame or two of
 // walking while the stick's reading leaves its dead zone (the walk is a
 // few pixels a frame), so within 16 pixels.
-TEST_F(Replay, KeysAndPadWithMouseReachTheSamePlacesOfTheRoute)
+void Replay::keysAndPadWithMouseReachTheSamePlaces()
 {
     constexpr double kStickTolerance = 16.0;
     for (const char* name : {"new game", "continue"}) {
@@ -266,7 +274,7 @@ Box predictedSprite(const Mark& mark)
 {
     const Numbers player(mark.report["player"]), camera(mark.report["camera"]);
     const double sx = player[0] - std::trunc(camera[0]) + camera[2] + camera[4];
-    const double sy = player[1] + player[3] - std::trunc(camera[1]) + camera[3] + camera[5];
+    const double sy = player[1] + std::stod(mark.report["height"]) - std::trunc(camera[1]) + camera[3] + camera[5];
     const double span = 2.0 - camera[6];
     auto toScreenX = [&](double x) { return 480.0 + (x - 480.0) / span; };
     auto toScreenY = [&](double y) { return 272.0 + (y - 272.0) / span; };
@@ -275,7 +283,7 @@ Box predictedSprite(const Mark& mark)
         toScreenX(sx + kSpriteWidth / 2.0 - inner), toScreenY(sy + kSpriteHeight / 2.0 - inner)};
 }
 
-TEST_F(Replay, EveryMarkedFrameShowsWhatItsReportPredicts)
+void Replay::everyMarkShowsWhatItsReportPredicts()
 {
     bool sawFullFade = false, sawGlyphs = false, sawSprite = false;
     for (const Case& c : *s_cases) {
@@ -353,7 +361,7 @@ TEST_F(Replay, EveryMarkedFrameShowsWhatItsReportPredicts)
 // A continue loads the save image the test built from the blocks: the flags
 // and counts it holds are what the game reports, in the area it names; a
 // run that does not save leaves the file byte for byte as it was.
-TEST_F(Replay, AContinueRunsOnTheSaveImageBuiltFromTheBlocks)
+void Replay::aContinueRunsOnTheSaveImageBuiltFromTheBlocks()
 {
     for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
         const Case& c = caseOf("continue", scheme);
@@ -370,6 +378,26 @@ TEST_F(Replay, AContinueRunsOnTheSaveImageBuiltFromTheBlocks)
     const Case& fresh = caseOf("new game", ReplayScheme::Keys);
     const Mark& atStart = fresh.runs[0].marks.at(fresh.route.marks.front().frame);
     EXPECT_EQ(atStart.report.flags, std::vector<std::string>{"10300 0"});
+}
+
+TEST_F(Replay, TheSessionRouteWithKeysAndWithPadAndMouse)
+{
+    {
+        SCOPED_TRACE("each run twice gives the same state at every mark, and no sanitizer report");
+        eachRunTwiceGivesTheSameStateAtEveryMark();
+    }
+    {
+        SCOPED_TRACE("keys and pad with mouse reach the same places");
+        keysAndPadWithMouseReachTheSamePlaces();
+    }
+    {
+        SCOPED_TRACE("every mark shows what its report predicts");
+        everyMarkShowsWhatItsReportPredicts();
+    }
+    {
+        SCOPED_TRACE("a continue runs on the save image built from the blocks");
+        aContinueRunsOnTheSaveImageBuiltFromTheBlocks();
+    }
 }
 
 } // namespace
