@@ -42,4 +42,19 @@ bool waitUntilSettled()
     return true;
 }
 
+void holdChecker()
+{
+    if (g_fileMgr)
+        g_fileMgr->checkerHeld.store(1);
+}
+
+void releaseChecker()
+{
+    if (!g_fileMgr)
+        return;
+    g_fileMgr->checkerHeld.store(0);
+    // The checker may be waiting for something to move.
+    g_fileMgr->progress().notify();
+}
+
 } // namespace loadsinstep

@@ -91,11 +91,13 @@ void frameBegin()
     holdInput(g_replay->session.heldAt(g_replay->frame));
     if (!loadsinstep::waitUntilSettled())
         JN_LOG(2, "replay: loads still pending at frame " + std::to_string(g_replay->frame));
+    loadsinstep::holdChecker();
 }
 
 void frameEnd()
 {
     Replay& r = *g_replay;
+    loadsinstep::releaseChecker();
     if (r.session.marked(r.frame))
         writeReport(r.frame);
     r.audio.advance(kSamplesPerFrame);

@@ -8,13 +8,17 @@
 #include "flow/Title/CTitleTask.h"
 #include "framework/App/CGameApp.h"
 #include "framework/GameData/CGameData.h"
+#include "framework/GraResTable/CGraResTable.h"
 #include "framework/Screen/CScreenView.h"
+#include "framework/ScriptMgr/CScriptMgr.h"
+#include "framework/Text/CMessageWindowMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
 #include "world/Light/CGhostLight.h"
 #include "world/Map/CMap.h"
 #include "world/Map/CMapHolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +93,53 @@ std::string number(f32 v)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", double(v));
     return buf;
+}
+
+std::string word(u32 v)
+{
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
+}
+
+// Where the frame's picture comes from, so a test can predict the pixels:
+// the camera (scroll, offset, shake and the map's zoom), the screen fade,
+// the cut-scene and the glyphs the message windows drew.
+std::string pictureLines(const Scene& scene)
+{
+    std::string out;
+    if (g_charMgr) {
+        std::string line = "camera";
+        for (f32 v : g_charMgr->cameraValues)
+            line += " " + number(v);
+        auto* game = dynamic_cast<CGameTask*>(g_gameApp ? g_gameApp->current : nullptr);
+        line += " " + number(game && game->map ? game->map->camera.zoom : 1.0f);
+        out += line + "\n";
+        // How far the player's picture stands above their position.
+        if (auto player = g_charMgr->getMainPlayer().lock())
+            out += "height " + number(player->height) + "\n";
+    }
+    if (g_screenView)
+        out += "fade " + word(g_screenView->fadeColour) + " " + word(g_screenView->fadeTargetColour) + " "
+            + std::to_string(g_screenView->fadeCounter) + " " + std::to_string(g_screenView->fadeFrames) + "\n";
+    if (g_scriptMgr && scene.name == "game")
+        out += "demo " + std::to_string(g_scriptMgr->demoState) + "\n";
+    if (const CMessageWindowMgr* windows = g_graResTable ? g_graResTable->messageWindowMgr : nullptr) {
+        // The rectangle the glyphs of the last draw cover on the logical screen.
+        f32 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t i = 0; i < windows->glyphQuads.size(); ++i) {
+            const GlyphQuad& q = windows->glyphQuads[i];
+            x0 = i == 0 ? q.x : std::min(x0, q.x);
+            y0 = i == 0 ? q.y : std::min(y0, q.y);
+            x1 = i == 0 ? q.x + q.width : std::max(x1, q.x + q.width);
+            y1 = i == 0 ? q.y + q.height : std::max(y1, q.y + q.height);
+        }
+        out += "windows " + std::to_string(windows->textWindows.size()) + " " + std::to_string(windows->questionWindows.size())
+            + "\n";
+        out += "glyphs " + std::to_string(windows->glyphQuads.size()) + " " + number(x0) + " " + number(y0) + " "
+            + number(x1) + " " + number(y1) + "\n";
+    }
+    return out;
 }
 
 } // namespace
@@ -181,6 +232,7 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
         out += "flag " + std::to_string(flag) + " " + std::to_string(g_gameData ? g_gameData->flags->get(flag) : 0) + "\n";
     for (i32 item : items)
         out += "item " + std::to_string(item) + " " + std::to_string(g_itemMgr ? g_itemMgr->getNum(item) : 0) + "\n";
+    out += pictureLines(scene);
     out += "hash " + stateHash() + "\n";
     return out;
 }

@@ -8,6 +8,9 @@
 // count, each character's key, state and position, the screen's scroll, the
 // camera and the random source), so two runs that drift apart anywhere give
 // different hashes.
+// Before the hash come what the frame's picture follows from: the camera,
+// the player's height, the screen fade, the cut-scene's state and where the
+// message windows' glyphs went.
 
 #include "Core/Types.h"
 

@@ -349,7 +349,7 @@ unsigned checkerThreadMain(void* arg)
     while (g_fileCheckerRunning.load()) {
         bool did = false;
         mgr->ring0Lock.lock();
-        if (!mgr->processing.load() && !mgr->checkerStepActive.load()) {
+        if (!mgr->processing.load() && !mgr->checkerStepActive.load() && !mgr->checkerHeld.load()) {
             mgr->checkerStepActive.store(1);
             mgr->ring0Lock.unlock();
             did = mgr->process(false);

@@ -98,6 +98,10 @@ public:
     u32 totalPending = 0;
     std::atomic<u32> processing{0};
     std::atomic<u32> checkerStepActive{0};
+    // Test-only: while set, the checker thread starts no pass, so what a frame
+    // queues waits for the frame's end instead of racing the frame's own
+    // checks of it (the replay mode sets it for the length of each frame).
+    std::atomic<u32> checkerHeld{0};
     std::unique_ptr<CThread> checkerThread;
     u32 running = 0;
     std::vector<ArchiveRecord> archives;

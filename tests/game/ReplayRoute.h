@@ -1,0 +1,160 @@
+#pragma once
+// The route of a whole play session as one table of what the player does
+// from which frame, and the frames where the test looks, with the place each
+// of them should show. The same table becomes a session of keys or a session
+// of pad buttons, stick and mouse clicks (ReplayScheme), so both reach the
+// same places. New content appends its steps and marks at the end.
+
+#include "game/ReplayScript.h"
+
+#include <string>
+#include <vector>
+
+namespace vwtest {
+
+enum class Press { Decide, Up, Down, Left, Right, Dash };
+
+struct RouteStep {
+    unsigned frame;
+    Press press;
+    // Frames held; nothing is held from the end until the next step.
+    unsigned frames = 3;
+    // Where a mouse clicks instead, on the logical screen (the pad and mouse
+    // session clicks decides that have a point; negative: the pad's button).
+    int clickX = -1, clickY = -1;
+};
+
+enum class CutScene { Any, Running, Over };
+
+// What a marked frame should show: the scene ("boot", "title", "game"), a
+// part of the area file's name, whether a cut-scene runs.
+struct RouteMark {
+    unsigned frame;
+    std::string scene;
+    std::string area;
+    CutScene cutScene = CutScene::Any;
+};
+
+struct Route {
+    std::vector<RouteStep> steps;
+    std::vector<RouteMark> marks;
+    unsigned quit = 0;
+};
+
+// The report's "demo" line while a cut-scene runs.
+inline constexpr const char* kDemoRunning = "2";
+
+// A new game: the boot without a save file, so with the first-run notice;
+// the title's press and Start; the opening cut-scene (its text window, its
+// question, the walk east, the camera's pan to the shrine and back); play in
+// the town.
+inline Route newGameRoute()
+{
+    Route r;
+    // The notice's three pages, its two prompts (first choice each, clicked
+    // on its box) and the page before the logos.
+    r.steps = {{60, Press::Decide, 3, 480, 272}, {80, Press::Decide, 3, 480, 272}, {100, Press::Decide, 3, 480, 272},
+        {120, Press::Decide, 3, 385, 302}, {140, Press::Decide, 3, 480, 272}, {160, Press::Decide, 3, 385, 367},
+        {180, Press::Decide, 3, 480, 272},
+        // Both logos cut short.
+        {230, Press::Decide, 3, 480, 272}, {290, Press::Decide, 3, 480, 272},
+        // The title: the press, then Start (a new game: there is no save).
+        {420, Press::Decide}, {450, Press::Decide},
+        // The cut-scene's question: decide takes the first answer; the
+        // mouse clicks the last, whose right edge is the question's place.
+        {780, Press::Decide, 3, 470, 310}};
+    r.marks = {{5, "boot", ""}, {100, "boot", ""}, {250, "boot", ""}, {400, "title", ""},
+        // The scene's first frame, black before the cut-scene fades in.
+        {451, "game", "town", CutScene::Running},
+        // The text window, then the question under it.
+        {650, "game", "town", CutScene::Running}, {760, "game", "town", CutScene::Running},
+        // Walking east, the camera on its way to the shrine, there, and back.
+        {830, "game", "town", CutScene::Running}, {1000, "game", "town", CutScene::Running},
+        {1100, "game", "town", CutScene::Running}, {1200, "game", "town", CutScene::Running},
+        // The cut-scene is over; the camera follows the player.
+        {1320, "game", "town", CutScene::Over}};
+    r.quit = 1330;
+    return r;
+}
+
+// A continue: the boot on a save file (no notice), the press and Start, on
+// in the saved area.
+inline Route continueRoute()
+{
+    Route r;
+    // Both logos cut short, the press and Start (which continues).
+    r.steps = {{60, Press::Decide, 3, 480, 272}, {130, Press::Decide, 3, 480, 272}, {300, Press::Decide},
+        {330, Press::Decide}};
+    r.marks = {{5, "boot", ""}, {50, "boot", ""}, {250, "title", ""}, {400, "game", "town", CutScene::Over},
+        {440, "game", "town", CutScene::Over}};
+    r.quit = 460;
+    return r;
+}
+
+// How a route's presses reach the game.
+enum class ReplayScheme { Keys, PadAndMouse };
+
+namespace route_detail {
+
+// The default bindings: the arrows, Z to decide, E to dash.
+inline std::string keyOf(Press p)
+{
+    switch (p) {
+    case Press::Decide: return "key=44";
+    case Press::Up: return "key=200";
+    case Press::Down: return "key=208";
+    case Press::Left: return "key=203";
+    case Press::Right: return "key=205";
+    case Press::Dash: return "key=18";
+    }
+    return "";
+}
+
+// The default pad: decide on button 0, dash on button 5, the left stick.
+inline std::string padOf(Press p)
+{
+    switch (p) {
+    case Press::Decide: return "button=0";
+    case Press::Up: return "axis=1:-1000";
+    case Press::Down: return "axis=1:1000";
+    case Press::Left: return "axis=0:-1000";
+    case Press::Right: return "axis=0:1000";
+    case Press::Dash: return "button=5";
+    }
+    return "";
+}
+
+// The window's client area is 1280 x 720 for the 960 x 544 logical screen.
+inline std::string clickAt(int x, int y)
+{
+    return "mouse=0:0:1 cursor=" + std::to_string(x * 4 / 3) + ":" + std::to_string(y * 4 / 3);
+}
+
+} // namespace route_detail
+
+// The session of a route for a scheme; `reports` are the session's own
+// "report" lines (flags and items).
+inline ReplayScript sessionOf(const Route& route, ReplayScheme scheme, const std::vector<std::string>& reports)
+{
+    using namespace route_detail;
+    ReplayScript s;
+    for (const std::string& line : reports)
+        s.line(line);
+    if (scheme == ReplayScheme::PadAndMouse)
+        s.line("pad");
+    for (const RouteStep& step : route.steps) {
+        const bool click = scheme == ReplayScheme::PadAndMouse && step.clickX >= 0;
+        const std::string held = scheme == ReplayScheme::Keys ? keyOf(step.press)
+            : click                                           ? clickAt(step.clickX, step.clickY)
+                                                              : padOf(step.press);
+        s.hold(step.frame, held);
+        // The cursor stays where it clicked, so the release is no move.
+        s.hold(step.frame + step.frames, click ? "cursor=" + held.substr(held.find("cursor=") + 7) : "");
+    }
+    for (const RouteMark& m : route.marks)
+        s.mark(m.frame);
+    s.quit(route.quit);
+    return s;
+}
+
+} // namespace vwtest
