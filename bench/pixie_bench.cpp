@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -125,6 +126,7 @@ private:
 
 constexpr int kWarmFrames = 60;
 constexpr int kMeasuredFrames = 120;
+constexpr int kTurns = 5;
 
 double millisecondsPerFrame(Scene& s, void (Scene::*frame)(), int frames)
 {
@@ -138,14 +140,21 @@ double millisecondsPerFrame(Scene& s, void (Scene::*frame)(), int frames)
 void BM_PixieFrameOnWorkers(benchmark::State& state)
 {
     Scene s;
-    // The baseline of this run: the same frames on this thread alone, after
-    // frames enough for the scratch slots, region nodes and locators to settle.
-    millisecondsPerFrame(s, &Scene::oneThreadFrame, kWarmFrames);
-    const double oneThread = millisecondsPerFrame(s, &Scene::oneThreadFrame, kMeasuredFrames);
     for (auto _ : state)
         s.workersFrame();
+    // The baseline of this run: the same frames on this thread alone. Both
+    // are timed warm (scratch slots, region nodes and locators settled) and in
+    // turns, so a busy spell of the machine falls on both alike; each keeps
+    // its fastest turn.
+    millisecondsPerFrame(s, &Scene::oneThreadFrame, kWarmFrames);
     millisecondsPerFrame(s, &Scene::workersFrame, kWarmFrames);
-    const double workers = millisecondsPerFrame(s, &Scene::workersFrame, kMeasuredFrames);
+    double oneThread = 0, workers = 0;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const double one = millisecondsPerFrame(s, &Scene::oneThreadFrame, kMeasuredFrames);
+        const double many = millisecondsPerFrame(s, &Scene::workersFrame, kMeasuredFrames);
+        oneThread = turn == 0 ? one : std::min(oneThread, one);
+        workers = turn == 0 ? many : std::min(workers, many);
+    }
     state.counters["one_thread_ms"] = oneThread;
     state.counters["workers_ms"] = workers;
     state.counters["speedup"] = workers > 0 ? oneThread / workers : 0;
