@@ -122,6 +122,9 @@ function player_2100_update()
   player_make_light()
   while Exit() == 0 do
     if VwCharacterGetState() == VW_CHARACTER_STATE_ACTIVE then
+      -- A death lets the camera go; whatever took it, the player at play has
+      -- it back. (A cut-scene holds it: this script does not run meanwhile.)
+      VwMapSetViewTargetCharacter(id, type)
       -- Hidden, the player keeps still; the hiding place lets them out.
       if VwCharacterGetRefugeLevel() == 0 then
         player_walk()
