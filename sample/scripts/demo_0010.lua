@@ -35,6 +35,8 @@ function demo_0010()
   demo_0010_look_at_the_shrine()
   VwMapSetRestartPoint(demo_0010_walk_to_x, demo_0010_walk_to_y)
   sample_follow_protagonist(player)
+  -- The town's region cut-scenes wait for the game to be the player's.
+  sample_arm_demos()
 end
 
 -- Two seconds of the walk east along the crossroads, then standing still.

@@ -1,9 +1,10 @@
 -- The protagonist's own script: its animation file read in, then the
 -- player's hand: walking and dashing on the arrows or the left stick (the
 -- dash spends stamina, walking and standing win it back), the hand light
--- aimed with the right stick or the light keys, and the check button working
--- the gimmick the player faces.
+-- aimed with the right stick or the light keys, the check button working
+-- the gimmick the player faces, and the item ring and throw.
 Include("sample_common")
+Include("sample_hand")
 
 -- The tables' speeds and the stamina amounts count 30-per-second frames; the
 -- game runs at 60, so a frame moves half a table step.
@@ -94,12 +95,19 @@ local function player_walk()
   end
 end
 
--- The check button works the gimmick the player faces in the light.
+-- The check button boots the gimmick the player faces in the light. The
+-- boot marks the player as booting (no pause menu meanwhile) until the
+-- gimmick ends it: asking after it each frame lets the mark go once it has.
+local booted = -1
 local function player_check()
-  if VwPadIsDown(VW_INPUT_CHECK) == 1 then
+  if booted >= 0 and VwGimmickIsBoot(booted) == 0 then
+    booted = -1
+  end
+  if booted < 0 and VwPadIsDown(VW_INPUT_CHECK) == 1 then
     local id = VwGimmickCheck()
     if id >= 0 then
       VwCharacterBootGimmick(id)
+      booted = id
     end
   end
 end
@@ -114,10 +122,14 @@ function player_2100_update()
   player_make_light()
   while Exit() == 0 do
     if VwCharacterGetState() == VW_CHARACTER_STATE_ACTIVE then
+      -- A death lets the camera go; whatever took it, the player at play has
+      -- it back. (A cut-scene holds it: this script does not run meanwhile.)
+      VwMapSetViewTargetCharacter(id, type)
       -- Hidden, the player keeps still; the hiding place lets them out.
       if VwCharacterGetRefugeLevel() == 0 then
         player_walk()
         player_check()
+        sample_hand()
       else
         player_show(kStand)
         player_rest()

@@ -77,3 +77,12 @@ function sample_follow_protagonist(player)
   VwMapSetViewTargetCharacter(player, VW_CHARACTER_TYPE_PLAYER)
   VwMapSetViewTargetCharacterMode(1)
 end
+
+-- Arms the area's region cut-scenes placed in its file, once its load is
+-- done; their regions watch the main player, who must be on the map first.
+function sample_arm_demos()
+  while VwMapIsLoadComplete() == 0 do
+    Yield()
+  end
+  VwMapPutDemoAllByFile()
+end

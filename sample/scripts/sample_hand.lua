@@ -5,8 +5,14 @@
 sample_reach = 80
 
 -- True on the frame the player presses Action while standing within reach
--- of the current object and facing it (within 45 degrees either way).
+-- of the current object and facing it (within 45 degrees either way). The
+-- same press may boot the object from the player's script: the press alone
+-- works it, so a boot is only ended here, which lets the player's booting
+-- mark go, and never works it a second time.
 function sample_worked_by_player()
+  if VwGimmickIsBoot(-1) == 1 then
+    VwGimmickEnd(-1)
+  end
   if VwPadIsDown(VW_INPUT_CHECK) == 0 then
     return false
   end

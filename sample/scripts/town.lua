@@ -3,7 +3,7 @@
 -- restarts them (the spot the save holds, which the scene makes the restart
 -- point before this runs), or on the crossroads when there is none; the
 -- camera is on them at once, the shrine lies in its darkness again and the
--- minimap goes on marking.
+-- minimap goes on marking; the town's region cut-scenes are armed.
 Include("sample_common")
 
 function town()
@@ -16,4 +16,5 @@ function town()
   sample_darken_shrine()
   sample_follow_protagonist(player)
   VwMapSetCenterScroll(x, y)
+  sample_arm_demos()
 end

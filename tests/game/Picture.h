@@ -47,6 +47,20 @@ struct Picture {
         return n;
     }
 
+    // The mean of the three channels over a logical rectangle.
+    double mean(double x0, double y0, double x1, double y1) const
+    {
+        double sum = 0.0;
+        int n = 0;
+        for (double y = y0; y < y1; y += 2)
+            for (double x = x0; x < x1; x += 2) {
+                const unsigned char* c = at(x, y);
+                sum += c[0] + c[1] + c[2];
+                n += 3;
+            }
+        return n ? sum / n : 0.0;
+    }
+
     static bool near(const unsigned char* p, unsigned rgbColour, int tolerance)
     {
         const int want[3] = {int(rgbColour >> 16 & 0xFF), int(rgbColour >> 8 & 0xFF), int(rgbColour & 0xFF)};

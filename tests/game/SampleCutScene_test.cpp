@@ -64,15 +64,7 @@ Point pointOf(const std::string& text)
 // The mean of the three channels over a logical rectangle.
 double meanLevel(const vwtest::Picture& p, double x0, double y0, double x1, double y1)
 {
-    double sum = 0.0;
-    int n = 0;
-    for (double y = y0; y < y1; y += 2)
-        for (double x = x0; x < x1; x += 2) {
-            const unsigned char* c = p.at(x, y);
-            sum += c[0] + c[1] + c[2];
-            n += 3;
-        }
-    return n ? sum / n : 0.0;
+    return p.mean(x0, y0, x1, y1);
 }
 
 class SampleCutSceneReplay : public ::testing::Test {
