@@ -226,11 +226,7 @@ class SampleAreaChange : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        vwtest::TempDir sources;
-        fs::copy(vwtest::sampleSources(), sources.path(), fs::copy_options::recursive);
-        std::ofstream(sources / "scripts" / "demo_0010.lua", std::ios::binary) << kOpeningStandIn;
-        std::ofstream(sources / "scripts" / "player.lua", std::ios::binary) << kWalkerStandIn;
-        s_sample.build(sources.path());
+        s_sample.buildWithScripts({{"demo_0010", kOpeningStandIn}, {"player", kWalkerStandIn}});
     }
     static void TearDownTestSuite() { s_sample.drop(); }
 

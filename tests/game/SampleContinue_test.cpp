@@ -81,11 +81,7 @@ class SampleContinue : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        vwtest::TempDir sources;
-        fs::copy(vwtest::sampleSources(), sources.path(), fs::copy_options::recursive);
-        std::ofstream(sources / "scripts" / "home.lua", std::ios::binary) << kHomeScript;
-        std::ofstream(sources / "scripts" / "town.lua", std::ios::binary) << kTownScript;
-        s_sample.build(sources.path());
+        s_sample.buildWithScripts({{"home", kHomeScript}, {"town", kTownScript}});
     }
     static void TearDownTestSuite() { s_sample.drop(); }
 

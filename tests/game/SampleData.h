@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,16 @@ public:
     {
         m_dir = std::make_unique<TempDir>();
         buildSampleData(gamedata(), sources);
+    }
+    // The sample with some of its scripts replaced: name (without ".lua") to
+    // the script's text, written over a copy of the sources.
+    void buildWithScripts(const std::map<std::string, std::string>& scripts)
+    {
+        TempDir sources;
+        std::filesystem::copy(sampleSources(), sources.path(), std::filesystem::copy_options::recursive);
+        for (const auto& [name, text] : scripts)
+            std::ofstream(sources / "scripts" / (name + ".lua"), std::ios::binary) << text;
+        build(sources.path());
     }
     void drop() { m_dir.reset(); }
     std::filesystem::path gamedata() const { return m_dir->path() / "gamedata"; }

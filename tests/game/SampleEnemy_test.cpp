@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -176,10 +175,7 @@ struct TownRun {
 
     TownRun()
     {
-        vwtest::TempDir sources;
-        std::filesystem::copy(vwtest::sampleSources(), sources.path(), std::filesystem::copy_options::recursive);
-        std::ofstream(sources / "scripts" / "demo_0010.lua", std::ios::binary) << kOpeningStandIn;
-        sample.build(sources.path());
+        sample.buildWithScripts({{"demo_0010", kOpeningStandIn}});
         sample.copyTo(*run.work);
         // No save file: Start begins a new game in the town.
         std::filesystem::remove(*run.work / "savedata" / "savedata.sav");

@@ -125,11 +125,7 @@ class SampleItems : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        vwtest::TempDir sources;
-        fs::copy(vwtest::sampleSources(), sources.path(), fs::copy_options::recursive);
-        std::ofstream(sources / "scripts" / "player.lua", std::ios::binary) << kPlayerScript;
-        std::ofstream(sources / "scripts" / "town.lua", std::ios::binary) << kTownScript;
-        s_sample.build(sources.path());
+        s_sample.buildWithScripts({{"player", kPlayerScript}, {"town", kTownScript}});
     }
     static void TearDownTestSuite() { s_sample.drop(); }
 

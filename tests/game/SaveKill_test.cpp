@@ -55,10 +55,7 @@ class SaveKill : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        vwtest::TempDir sources;
-        fs::copy(vwtest::sampleSources(), sources.path(), fs::copy_options::recursive);
-        std::ofstream(sources / "scripts" / "home.lua", std::ios::binary) << kHomeScript;
-        s_sample.build(sources.path());
+        s_sample.buildWithScripts({{"home", kHomeScript}});
     }
     static void TearDownTestSuite() { s_sample.drop(); }
 
