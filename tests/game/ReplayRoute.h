@@ -12,7 +12,9 @@
 
 namespace vwtest {
 
-enum class Press { Decide, Up, Down, Left, Right, Dash };
+// The default bindings' actions a route uses: Cancel is X, Pause Esc, Menu V
+// (also the ring of items), Apply C (also the throw), Light B.
+enum class Press { Decide, Up, Down, Left, Right, Dash, Cancel, Pause, Menu, Apply, Light };
 
 struct RouteStep {
     unsigned frame;
@@ -96,7 +98,7 @@ enum class ReplayScheme { Keys, PadAndMouse };
 
 namespace route_detail {
 
-// The default bindings: the arrows, Z to decide, E to dash.
+// The default keyboard layout: the arrows, Z to decide, E to dash.
 inline std::string keyOf(Press p)
 {
     switch (p) {
@@ -106,6 +108,11 @@ inline std::string keyOf(Press p)
     case Press::Left: return "key=203";
     case Press::Right: return "key=205";
     case Press::Dash: return "key=18";
+    case Press::Cancel: return "key=45";
+    case Press::Pause: return "key=1";
+    case Press::Menu: return "key=47";
+    case Press::Apply: return "key=46";
+    case Press::Light: return "key=48";
     }
     return "";
 }
@@ -120,6 +127,11 @@ inline std::string padOf(Press p)
     case Press::Left: return "axis=0:-1000";
     case Press::Right: return "axis=0:1000";
     case Press::Dash: return "button=5";
+    case Press::Cancel: return "button=1";
+    case Press::Pause: return "button=7";
+    case Press::Menu: return "button=3";
+    case Press::Apply: return "button=2";
+    case Press::Light: return "button=6";
     }
     return "";
 }
