@@ -1,8 +1,7 @@
 // One frame of animation work for 256 instances of a 20-part animation: the
 // update and list-building phases on the three workers, against the same
 // work on the calling thread alone in the same run. Reports milliseconds per
-// frame and the speed-up of the workers over one thread, both measured warm:
-// each way runs a second of frames unmeasured before its own measured frames.
+// frame and the speed-up of the workers over one thread, both measured warm.
 #include "Core/File/FileMgr.h"
 #include "Graphics/CGraFrameArena.h"
 #include "Pixie/PixieInstance.h"
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -125,16 +125,30 @@ private:
 };
 
 constexpr int kWarmFrames = 60;
-constexpr int kMeasuredFrames = 120;
-constexpr int kTurns = 5;
+// Frames a block runs before its measured ones: the instances' lines move to
+// the cores of the way now running, and the arena's three slots come round
+// to memory this way wrote itself.
+constexpr int kBlockWarmFrames = 4;
+constexpr int kBlockMeasuredFrames = 12;
+constexpr int kBlocks = 30;
 
-double millisecondsPerFrame(Scene& s, void (Scene::*frame)(), int frames)
+void timeFrames(Scene& s, void (Scene::*frame)(), std::vector<double>& spent)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < kBlockWarmFrames + kBlockMeasuredFrames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         (s.*frame)();
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / frames;
+        const std::chrono::duration<double, std::milli> t = std::chrono::steady_clock::now() - start;
+        if (i >= kBlockWarmFrames)
+            spent.push_back(t.count());
+    }
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 void BM_PixieFrameOnWorkers(benchmark::State& state)
@@ -142,22 +156,30 @@ void BM_PixieFrameOnWorkers(benchmark::State& state)
     Scene s;
     for (auto _ : state)
         s.workersFrame();
-    // The baseline of this run: the same frames on this thread alone. Both
-    // are timed warm (scratch slots, region nodes and locators settled) and in
-    // turns, so a busy spell of the machine falls on both alike; each keeps
-    // its fastest turn.
-    millisecondsPerFrame(s, &Scene::oneThreadFrame, kWarmFrames);
-    millisecondsPerFrame(s, &Scene::workersFrame, kWarmFrames);
-    double oneThread = 0, workers = 0;
-    for (int turn = 0; turn < kTurns; ++turn) {
-        const double one = millisecondsPerFrame(s, &Scene::oneThreadFrame, kMeasuredFrames);
-        const double many = millisecondsPerFrame(s, &Scene::workersFrame, kMeasuredFrames);
-        oneThread = turn == 0 ? one : std::min(oneThread, one);
-        workers = turn == 0 ? many : std::min(workers, many);
+    // The baseline of this run: the same frames on one thread alone, both
+    // ways warm and side by side, in short blocks taken in turns. On a shared
+    // machine a core runs at its neighbours' mercy: for seconds at a time the
+    // same frames take half as long again or twice as long on one core as on
+    // another (the profile the same, only slower). The workers' frames spread
+    // over several cores, so the one-thread blocks do too: each runs on a
+    // thread of its own, which the system places on a core that is free then,
+    // instead of all on the calling thread's core, whatever state that core
+    // is in for the length of the run. The
+    // figures are the medians of the measured frames, so a frame the machine
+    // took the core from does not move them.
+    for (int i = 0; i < kWarmFrames; ++i)
+        s.workersFrame();
+    std::vector<double> oneThread, workers;
+    for (int block = 0; block < kBlocks; ++block) {
+        std::thread alone([&] { timeFrames(s, &Scene::oneThreadFrame, oneThread); });
+        alone.join();
+        timeFrames(s, &Scene::workersFrame, workers);
     }
-    state.counters["one_thread_ms"] = oneThread;
-    state.counters["workers_ms"] = workers;
-    state.counters["speedup"] = workers > 0 ? oneThread / workers : 0;
+    const double one = median(oneThread);
+    const double many = median(workers);
+    state.counters["one_thread_ms"] = one;
+    state.counters["workers_ms"] = many;
+    state.counters["speedup"] = many > 0 ? one / many : 0;
     state.counters["parts"] = s.parts();
 }
 BENCHMARK(BM_PixieFrameOnWorkers)->Unit(benchmark::kMillisecond);
