@@ -104,8 +104,8 @@ bool PixieMgr::claim(Stretch& s, u32 mode)
 
 void PixieMgr::serve(u32 home, u32 mode)
 {
-    for (u32 k = 0; k < kWorkerCount; ++k) {
-        Stretch& s = m_stretches[(home + k) % kWorkerCount];
+    for (u32 k = 0; k < kStretchCount; ++k) {
+        Stretch& s = m_stretches[(home + k) % kStretchCount];
         while (claim(s, mode)) {
         }
     }
@@ -117,9 +117,9 @@ void PixieMgr::runPhase(u32 mode)
     u32 n = 0;
     for (PixieInstance* p = activeHead; p; p = p->next)
         m_phaseList[n++] = p;
-    for (u32 i = 0; i < kWorkerCount; ++i) {
-        m_stretches[i].next.store(n * i / kWorkerCount, std::memory_order_relaxed);
-        m_stretches[i].end = n * (i + 1) / kWorkerCount;
+    for (u32 i = 0; i < kStretchCount; ++i) {
+        m_stretches[i].next.store(n * i / kStretchCount, std::memory_order_relaxed);
+        m_stretches[i].end = n * (i + 1) / kStretchCount;
     }
     if (mode == PixiePhase_Update) {
         activeCount = i32(n);
@@ -127,23 +127,23 @@ void PixieMgr::runPhase(u32 mode)
             activeMax = activeCount;
     }
     // Waking a worker costs more than a few instances' work: a short list is
-    // served here, and no more workers are woken than there are runs to claim.
+    // served here alone. Otherwise this thread takes a share too, so the
+    // workers' wake-up is spent working and the phase has four cores; no
+    // more workers are woken than there are runs beside this thread's first.
     const u32 runs = (n + kClaimRun - 1) / kClaimRun;
     bool woken[kWorkerCount] = {};
-    bool serveHere = n > 0 && n < kServeAloneBelow;
-    for (u32 i = 0; i < kWorkerCount && i < runs && !serveHere; ++i) {
-        // A worker whose thread could not be made leaves its part to this thread.
-        if (!threads[i] || !threads[i]->started()) {
-            serveHere = true;
+    const bool alone = n < kServeAloneBelow;
+    for (u32 i = 0; i < kWorkerCount && i + 1 < runs && !alone; ++i) {
+        // A worker whose thread could not be made leaves its stretch to the
+        // others, which claim from every stretch once their own is done.
+        if (!threads[i] || !threads[i]->started())
             continue;
-        }
         workers[i]->mode = mode;
         workers[i]->done.reset();
         workers[i]->start.set();
         woken[i] = true;
     }
-    if (serveHere)
-        serve(0, mode);
+    serve(kWorkerCount, mode);
     const PixieSpinDeadline spinUntil = pixieSpinDeadline(kPixiePhaseSpinMicroseconds);
     for (u32 i = 0; i < kWorkerCount; ++i)
         if (woken[i])

@@ -2,12 +2,14 @@
 // The one owner of the Pixie animation runtime: the pool of instances on a
 // free and an active list, the loaded animation resources by id, and the three
 // "PixieThread" workers that run the update and list-building phases over the
-// active instances. Each worker has a stretch of the list of its own, the
-// same in both phases while the list stays, so an instance's lists are built
-// on the core that updated it; it claims runs of a few instances from its
-// stretch, then from the others', so a worker that starts late or meets
-// costly instances leaves more of the phase to the rest. A phase over only a
-// few instances runs on the calling thread instead.
+// active instances. The calling thread serves a phase with them instead of
+// only waiting: it starts on its own stretch while the workers wake. Each
+// thread has a stretch of the list of its own, the same in both phases while
+// the list stays, so an instance's lists are built on the core that updated
+// it; it claims runs of a few instances from its stretch, then from the
+// others', so a worker that starts late or meets costly instances leaves
+// more of the phase to the rest. A phase over only a few instances runs on
+// the calling thread alone.
 //
 // Only the main thread lends and returns instances, loads and unloads
 // resources and starts phases; a phase blocks it until every worker is done,
@@ -34,6 +36,8 @@ class PixieResource;
 class PixieMgr {
 public:
     static constexpr u32 kWorkerCount = 3;
+    // The workers' stretches, then the calling thread's.
+    static constexpr u32 kStretchCount = kWorkerCount + 1;
     // A phase over fewer active instances runs on the calling thread alone.
     static constexpr u32 kServeAloneBelow = 8;
     // Instances per claim: small enough to even out the workers' finish,
@@ -70,8 +74,9 @@ public:
     // Per frame, in key order.
     void tickResources();
 
-    // Serves runs of the phase's instances on the calling thread, from worker
-    // `home`'s stretch first, until none is left.
+    // Serves runs of the phase's instances on the calling thread, from
+    // stretch `home` first (a worker's index, or kWorkerCount for the thread
+    // that started the phase), until none is left.
     void serve(u32 home, u32 mode);
     bool stopping() const { return m_stopping.load(); }
 
@@ -104,7 +109,7 @@ private:
     bool claim(Stretch& s, u32 mode);
     // The active list as the phase found it, as many slots as the pool.
     std::unique_ptr<PixieInstance*[]> m_phaseList;
-    Stretch m_stretches[kWorkerCount];
+    Stretch m_stretches[kStretchCount];
     // The bytes of each file handle that loaded resources point into.
     std::unordered_map<CFileHandle*, std::weak_ptr<PixieFileBytes>> m_fileBytes;
 };
