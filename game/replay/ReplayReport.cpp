@@ -2,8 +2,12 @@
 
 #include "Core/Random/CRandom.h"
 #include "flow/Boot/CBootTask.h"
+#include "flow/Diary/CDiaryMenu.h"
 #include "flow/Game/CGameTask.h"
+#include "flow/ItemList/CItemListMenu.h"
 #include "flow/Menu/CMenuMgr.h"
+#include "flow/Options/COptionMenu.h"
+#include "flow/Pause/CPauseMenu.h"
 #include "flow/Title/CTitleMenu.h"
 #include "flow/Title/CTitleTask.h"
 #include "framework/App/CGameApp.h"
@@ -79,6 +83,23 @@ Scene currentScene()
     else if (g_menuMgr && g_menuMgr->screen)
         s.menu = "kind " + std::to_string(i32(g_menuMgr->kind));
     return s;
+}
+
+// The pause menu's page and cursor, and the screen it runs inside: which
+// one and that screen's own state (the options' page).
+std::string pauseLine()
+{
+    const auto* pause = g_menuMgr ? dynamic_cast<const CPauseMenu*>(g_menuMgr->screen) : nullptr;
+    if (!pause)
+        return "";
+    std::string inner = "-";
+    if (pause->itemList)
+        inner = "items " + std::to_string(pause->itemList->state);
+    else if (pause->diary)
+        inner = "diary " + std::to_string(pause->diary->state);
+    else if (pause->optionMenu)
+        inner = "options " + std::to_string(pause->optionMenu->page);
+    return "pause " + std::to_string(pause->state) + " " + std::to_string(pause->cursor) + " " + inner + "\n";
 }
 
 std::string hex(u64 v)
@@ -191,6 +212,7 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
     out += "scene " + scene.name + " " + std::to_string(scene.state) + "\n";
     out += "area " + (scene.area.empty() ? std::string("-") : scene.area) + "\n";
     out += "menu " + scene.menu + "\n";
+    out += pauseLine();
     if (g_charMgr) {
         if (auto player = g_charMgr->getMainPlayer().lock()) {
             out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + "\n";

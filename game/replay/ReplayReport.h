@@ -1,9 +1,10 @@
 #pragma once
 // What the replay writes at a marked frame: the scene and its state, the
-// area, the player's position, state, facing, hiding and hand light, the
-// stamina, the heartbeat, each enemy's place, facing and discovery, the map's
-// scroll, the restart point once one is set, the equipped talisman, the
-// thrown items on the map, the chosen flags and item counts, and a hash over
+// area, the pause menu's page and the screen it runs inside, the player's
+// position, state, facing, hiding and hand light, the stamina, the
+// heartbeat, each enemy's place, facing and discovery, the map's scroll, the
+// restart point once one is set, the equipped talisman, the thrown items on
+// the map, the chosen flags and item counts, and a hash over
 // everything the game's course depends on (scene, every flag, every item
 // count, each character's key, state and position, the screen's scroll, the
 // camera and the random source), so two runs that drift apart anywhere give

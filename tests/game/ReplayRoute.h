@@ -24,6 +24,8 @@ struct RouteStep {
     // Where a mouse clicks instead, on the logical screen (the pad and mouse
     // session clicks decides that have a point; negative: the pad's button).
     int clickX = -1, clickY = -1;
+    // What is held along with the press: a second direction, the dash.
+    std::vector<Press> along = {};
 };
 
 enum class CutScene { Any, Running, Over };
@@ -41,6 +43,8 @@ struct Route {
     std::vector<RouteStep> steps;
     std::vector<RouteMark> marks;
     unsigned quit = 0;
+    // The route's own "report" lines, after the session's common ones.
+    std::vector<std::string> reports = {};
 };
 
 // The report's "demo" line while a cut-scene runs.
@@ -79,17 +83,57 @@ inline Route newGameRoute()
     return r;
 }
 
-// A continue: the boot on a save file (no notice), the press and Start, on
-// in the saved area.
+// A continue of the save made at the town's statue (standing before it,
+// south of it): the boot on the save file (no notice), the press and Start;
+// south and west into the region of the town's cut-scene 9000, which holds
+// the player where they stepped in while its line shows; south and west
+// into the town's exit to the old town; south along its lane into a second
+// minimap cell; the pause menu's top page with the minimap, its menu page,
+// the item list, the diary and the options, each opened and left; north and
+// west into the way back to the town. Every walk dashes. The cut-scene's
+// region lines the player up across (they stop at its east edge), the town's
+// fence lines them up at the exit, and the old town's arrival puts them on
+// one spot, so a start up to 16 pixels off the statue's spot takes the same
+// route and every frame from the old town on is the same. Its marks:
+inline constexpr unsigned kContinueInTown = 344, kContinueInCutScene = 500, kContinueStillHeld = 520,
+                          kContinueCutSceneOver = 590, kContinueAtTheExit = 785, kContinueInOldTown = 896,
+                          kContinuePauseTop = 955, kContinuePausePage = 975, kContinueItems = 1000,
+                          kContinueDiary = 1058, kContinueOptions = 1105, kContinuePlaysAgain = 1160,
+                          kContinueBackInTown = 1305;
+
 inline Route continueRoute()
 {
     Route r;
     // Both logos cut short, the press and Start (which continues).
     r.steps = {{60, Press::Decide, 3, 480, 272}, {130, Press::Decide, 3, 480, 272}, {300, Press::Decide},
-        {330, Press::Decide}};
-    r.marks = {{5, "boot", ""}, {50, "boot", ""}, {250, "title", ""}, {400, "game", "town", CutScene::Over},
-        {440, "game", "town", CutScene::Over}};
-    r.quit = 460;
+        {330, Press::Decide},
+        // South to the cut-scene's height, west into its region (let go
+        // while it runs), south to the exit's height once it is over, west
+        // into the exit.
+        {345, Press::Down, 43, -1, -1, {Press::Dash}}, {392, Press::Left, 130, -1, -1, {Press::Dash}},
+        {578, Press::Down, 43, -1, -1, {Press::Dash}}, {625, Press::Left, 180, -1, -1, {Press::Dash}},
+        // The old town: south into the lane's second row of cells.
+        {898, Press::Down, 44, -1, -1, {Press::Dash}},
+        // The pause menu, its menu page; the item list and back; the diary
+        // and back; the options and back; the page closed, the menu closed.
+        {945, Press::Pause}, {965, Press::Menu}, {983, Press::Decide}, {1008, Press::Cancel}, {1028, Press::Down},
+        {1038, Press::Decide}, {1063, Press::Cancel}, {1083, Press::Down}, {1093, Press::Decide},
+        {1113, Press::Cancel}, {1133, Press::Cancel}, {1153, Press::Cancel},
+        // North to the way's height and west into it.
+        {1168, Press::Up, 44, -1, -1, {Press::Dash}}, {1215, Press::Left, 60, -1, -1, {Press::Dash}}};
+    r.marks = {{5, "boot", ""}, {50, "boot", ""}, {250, "title", ""},
+        {kContinueInTown, "game", "/town", CutScene::Over}, {kContinueInCutScene, "game", "/town", CutScene::Running},
+        {kContinueStillHeld, "game", "/town", CutScene::Running},
+        {kContinueCutSceneOver, "game", "/town", CutScene::Over}, {kContinueAtTheExit, "game", "/town", CutScene::Over},
+        {kContinueInOldTown, "game", "oldtown", CutScene::Over}, {kContinuePauseTop, "game", "oldtown"},
+        {kContinuePausePage, "game", "oldtown"},
+        {kContinueItems, "game", "oldtown"}, {kContinueDiary, "game", "oldtown"},
+        {kContinueOptions, "game", "oldtown"}, {kContinuePlaysAgain, "game", "oldtown", CutScene::Over},
+        {kContinueBackInTown, "game", "/town", CutScene::Over}};
+    r.quit = 1310;
+    // The old town's diary flag, the minimap cells the lane's walk marks
+    // (its first two rows' western cells) and one beside them it never does.
+    r.reports = {"report flag 10500", "report flag 31256", "report flag 31320", "report flag 31257"};
     return r;
 }
 
@@ -152,6 +196,8 @@ inline ReplayScript sessionOf(const Route& route, ReplayScheme scheme, const std
     ReplayScript s;
     for (const std::string& line : reports)
         s.line(line);
+    for (const std::string& line : route.reports)
+        s.line(line);
     if (scheme == ReplayScheme::PadAndMouse)
         s.line("pad");
     for (const RouteStep& step : route.steps) {
@@ -159,7 +205,10 @@ inline ReplayScript sessionOf(const Route& route, ReplayScheme scheme, const std
         const std::string held = scheme == ReplayScheme::Keys ? keyOf(step.press)
             : click                                           ? clickAt(step.clickX, step.clickY)
                                                               : padOf(step.press);
-        s.hold(step.frame, held);
+        std::string along;
+        for (Press p : step.along)
+            along += " " + (scheme == ReplayScheme::Keys ? keyOf(p) : padOf(p));
+        s.hold(step.frame, held + along);
         // The cursor stays where it clicked, so the release is no move.
         s.hold(step.frame + step.frames, click ? "cursor=" + held.substr(held.find("cursor=") + 7) : "");
     }

@@ -92,6 +92,15 @@ struct ReplayReport {
         auto it = lines.find(name);
         return it == lines.end() ? std::string() : it->second;
     }
+    // A listed flag's value; "?" when the session did not list it.
+    std::string flag(int number) const
+    {
+        const std::string start = std::to_string(number) + " ";
+        for (const std::string& f : flags)
+            if (f.rfind(start, 0) == 0)
+                return f.substr(start.size());
+        return "?";
+    }
 };
 
 // Writes the session into the run folder; the run that replays it there.

@@ -15,6 +15,7 @@
 #include "game/ReplayRoute.h"
 #include "game/ReplayScript.h"
 #include "game/SampleData.h"
+#include "game/SamplePictures.h"
 #include "game/SaveImage.h"
 #include "support/TempDir.h"
 
@@ -38,13 +39,17 @@ using vwtest::Press;
 using vwtest::ReplayScheme;
 using vwtest::Route;
 
-// The save the continue route starts from: in the town with the minimap's
-// flag set and two of item 3002 (its row 1, counted for player group 2).
+// The save the continue route starts from: the statue's record in the
+// town, the player standing before the statue (south of it, facing it, as
+// near as its Action reaches), with the minimap's flag set and two of item
+// 3002 (its row 1, counted for player group 2).
 constexpr int kMinimapFlag = 10300;
+constexpr float kStatueSpotX = 700.0f, kStatueSpotY = 256.0f;
 vwtest::SaveImage continueSave()
 {
     vwtest::SaveImage image;
-    image.flag(kMinimapFlag).itemCount(2 * 1 + 2, 2).soundLevels(3, 3).place("town", 600.0f, 450.0f).placeState(1, 2);
+    image.flag(kMinimapFlag).itemCount(2 * 1 + 2, 2).soundLevels(3, 3).place("town", kStatueSpotX, kStatueSpotY);
+    image.placeState(1, 2);
     return image;
 }
 
@@ -145,6 +150,10 @@ protected:
     static void keysAndPadWithMouseReachTheSamePlaces();
     static void everyMarkShowsWhatItsReportPredicts();
     static void aContinueRunsOnTheSaveImageBuiltFromTheBlocks();
+    static void aContinueReachesTheOldTownAndComesBack();
+    static void aContinueRunsTheTownsCutSceneInItsRegion();
+    static void aContinueOpensAndLeavesEachPauseScreen();
+    static void aContinueMarksTheOldTownsMinimapCells();
 
     static vwtest::BuiltSample s_sample;
     static std::vector<Case>* s_cases;
@@ -307,7 +316,9 @@ void Replay::everyMarkShowsWhatItsReportPredicts()
                 EXPECT_TRUE(vwtest::Picture::near(p.at(40, 40), 0x181010, 12));
                 EXPECT_GT(p.count(320, 112, 640, 432, 0x60A0D0, 12), 1000);
             }
-            if (scene != "game")
+            // A menu screen covers the play screen and draws its own text;
+            // the route's checks of the menus look at those pictures.
+            if (scene != "game" || mark.report["menu"] != "-")
                 continue;
             const unsigned fade = mark.fade();
             if (fade >> 24 == 0xFF) {
@@ -326,7 +337,11 @@ void Replay::everyMarkShowsWhatItsReportPredicts()
                 sawGlyphs = true;
                 const Found lit = findInAndOut(p, glyphBox, 2.0, white);
                 EXPECT_GT(lit.in, int(glyphs[0]) * 4) << mark.report["glyphs"];
-                EXPECT_EQ(lit.out, 0) << mark.report["glyphs"];
+                // Save the hand light's square, added over the protagonist's
+                // middle (white where it saturates), clear of the windows.
+                const int light
+                    = mark.report["player"].empty() ? 0 : findInAndOut(p, predictedSprite(mark), 0.0, white).in;
+                EXPECT_EQ(lit.out, light) << mark.report["glyphs"];
             }
             if (fade >> 24 == 0 && !mark.report["player"].empty() && glyphs[0] == 0) {
                 // The protagonist's inside where the report puts it, and nowhere else.
@@ -366,18 +381,179 @@ void Replay::aContinueRunsOnTheSaveImageBuiltFromTheBlocks()
     for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
         const Case& c = caseOf("continue", scheme);
         SCOPED_TRACE(what(c));
-        const Mark& inGame = c.runs[0].marks.at(c.route.marks.back().frame);
-        EXPECT_EQ(inGame.report.flags, std::vector<std::string>{"10300 1"});
+        const Mark& inGame = c.runs[0].marks.at(vwtest::kContinueInTown);
+        EXPECT_EQ(inGame.report.flag(kMinimapFlag), "1");
         EXPECT_EQ(inGame.report.items, (std::vector<std::string>{"3001 0", "3002 2"}));
         EXPECT_NE(inGame.report["area"].find("town"), std::string::npos) << inGame.report["area"];
         // The town's entry puts the protagonist on the saved spot.
-        EXPECT_EQ(inGame.report["player"].substr(0, 15), "600.000 450.000") << inGame.report["player"];
+        EXPECT_EQ(inGame.report["player"].substr(0, 15), "700.000 256.000") << inGame.report["player"];
         EXPECT_TRUE(vwtest::readFileBytes(c.runs[0].save()) == continueSave().onDisk());
     }
     // The new game starts from nothing: no flag, no item.
     const Case& fresh = caseOf("new game", ReplayScheme::Keys);
     const Mark& atStart = fresh.runs[0].marks.at(fresh.route.marks.front().frame);
     EXPECT_EQ(atStart.report.flags, std::vector<std::string>{"10300 0"});
+}
+
+// The continue's marks as each scheme's first run reported them.
+struct ContinueRun {
+    const GameRunMarks& run;
+    const vwtest::ReplayReport& at(unsigned frame) const { return run.marks.at(frame).report; }
+    const vwtest::Picture& pictureAt(unsigned frame) const { return run.marks.at(frame).picture; }
+};
+
+// Where the player stands, within a pixel.
+void expectAt(const vwtest::ReplayReport& report, double x, double y)
+{
+    const Numbers p(report["player"]);
+    EXPECT_NEAR(p[0], x, 1.0) << report["player"];
+    EXPECT_NEAR(p[1], y, 1.0) << report["player"];
+}
+
+// From the statue's spot west out of the town into the old town, and back
+// through the old town's way: each area its English file, each arrival where
+// its entry script puts the player; the old town sets the diary's flag.
+void Replay::aContinueReachesTheOldTownAndComesBack()
+{
+    constexpr int kDiaryFlag = 10500;
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("continue", scheme);
+        SCOPED_TRACE(what(c));
+        const ContinueRun run{c.runs[0]};
+        struct Stop {
+            unsigned frame;
+            const char* area;
+            double x, y;
+            const char* diary;
+        };
+        for (const Stop& stop : {Stop{vwtest::kContinueInTown, "town", kStatueSpotX, kStatueSpotY, "0"},
+                 Stop{vwtest::kContinueInOldTown, "oldtown", 2240, 24960, "1"},
+                 Stop{vwtest::kContinueBackInTown, "town", 112, 512, "1"}}) {
+            SCOPED_TRACE("frame " + std::to_string(stop.frame));
+            const vwtest::ReplayReport& r = run.at(stop.frame);
+            EXPECT_EQ(r["scene"], "game 2") << "playing";
+            EXPECT_EQ(r["area"], std::string("gamedata/") + stop.area + "_en.vlwk");
+            expectAt(r, stop.x, stop.y);
+            EXPECT_EQ(r.flag(kDiaryFlag), stop.diary);
+        }
+        // Lined up by the fence, inside the exit's height.
+        const Numbers atExit(run.at(vwtest::kContinueAtTheExit)["player"]);
+        EXPECT_GE(atExit[1], 448.0);
+        EXPECT_LT(atExit[1], 576.0);
+    }
+}
+
+// The town's region cut-scene (object 10 9000, region x 480-540, y 360-410)
+// runs once the player walks in: the demo state is running, its line is up
+// in a text window and the player stands where they stepped in, one step
+// inside the region's east edge, while the walk west is still held; once it
+// is over and its window gone, the player walks on (south) from there.
+void Replay::aContinueRunsTheTownsCutSceneInItsRegion()
+{
+    constexpr double kRegionEast = 540.0, kDashStep = 3.0;
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("continue", scheme);
+        SCOPED_TRACE(what(c));
+        const ContinueRun run{c.runs[0]};
+        EXPECT_NE(run.at(vwtest::kContinueInTown)["demo"], vwtest::kDemoRunning) << "nothing runs before";
+        const vwtest::ReplayReport& running = run.at(vwtest::kContinueInCutScene);
+        EXPECT_EQ(running["demo"], vwtest::kDemoRunning);
+        EXPECT_EQ(running["windows"], "1 0") << "its text window";
+        EXPECT_GT(Numbers(running["glyphs"])[0], 0.0) << running["glyphs"];
+        const Numbers at(running["player"]);
+        EXPECT_LE(at[0], kRegionEast);
+        EXPECT_GT(at[0], kRegionEast - kDashStep);
+        EXPECT_GE(at[1], 360.0);
+        EXPECT_LE(at[1], 410.0);
+        const vwtest::ReplayReport& held = run.at(vwtest::kContinueStillHeld);
+        EXPECT_EQ(held["demo"], vwtest::kDemoRunning);
+        EXPECT_EQ(held["player"], running["player"]) << "held still while the walk is held";
+        const vwtest::ReplayReport& over = run.at(vwtest::kContinueCutSceneOver);
+        EXPECT_NE(over["demo"], vwtest::kDemoRunning);
+        EXPECT_EQ(over["windows"], "0 0");
+        const Numbers walked(over["player"]);
+        EXPECT_EQ(walked[0], at[0]);
+        EXPECT_GT(walked[1], at[1]);
+    }
+}
+
+// The pause menu in the old town: its top page, its menu page, and the item
+// list, the diary and the options it runs inside, each reported as the open
+// screen and showing its animation's picture (animations.txt) in the middle
+// of the screen; once all are left, play goes on.
+void Replay::aContinueOpensAndLeavesEachPauseScreen()
+{
+    struct Screen {
+        unsigned frame;
+        const char* pause;
+        const char* picture;
+    };
+    const Screen screens[] = {{vwtest::kContinuePauseTop, "0 0 -", "ch6010.pxd"},
+        {vwtest::kContinuePausePage, "5 0 -", "ch6010.pxd"}, {vwtest::kContinueItems, "3 0 items 2", "ch6040.pxd"},
+        {vwtest::kContinueDiary, "4 1 diary 4", "ch6020.pxd"},
+        {vwtest::kContinueOptions, "1 2 options 0", "ch6120.pxd"}};
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("continue", scheme);
+        SCOPED_TRACE(what(c));
+        const ContinueRun run{c.runs[0]};
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE("frame " + std::to_string(screen.frame));
+            const vwtest::ReplayReport& r = run.at(screen.frame);
+            EXPECT_EQ(r["scene"], "game 10") << "the pause menu";
+            EXPECT_EQ(r["menu"], "kind 0");
+            EXPECT_EQ(r["pause"], screen.pause);
+            const vwtest::AnimationPicture picture = vwtest::animationPicture(screen.picture);
+            ASSERT_GT(picture.width, 0);
+            EXPECT_EQ(picture.cellsAmiss(run.pictureAt(screen.frame), 480, 272), 0) << screen.picture;
+        }
+        const vwtest::ReplayReport& again = run.at(vwtest::kContinuePlaysAgain);
+        EXPECT_EQ(again["scene"], "game 2");
+        EXPECT_EQ(again["menu"], "-");
+        EXPECT_EQ(again["pause"], "");
+    }
+}
+
+// The old town marks the minimap cells the player walks (the arrival's and
+// the one south of it), never one beside them; the pause menu's minimap
+// shows them in the explored picture where it puts them (read back behind
+// the options screen, which leaves the minimap uncovered by the player's
+// marker), a cell never walked in the unexplored one.
+void Replay::aContinueMarksTheOldTownsMinimapCells()
+{
+    using vwtest::OldTownMinimap;
+    struct Cell {
+        int column, row;
+        bool walked;
+    };
+    const Cell cells[] = {{0, 4, true}, {0, 5, true}, {1, 4, false}};
+    const vwtest::Texture explored = vwtest::texture("ui_minimap_old_1_en.tga");
+    const vwtest::Texture unexplored = vwtest::texture("ui_minimap_old_2_en.tga");
+    ASSERT_GT(explored.width, 0);
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("continue", scheme);
+        SCOPED_TRACE(what(c));
+        const ContinueRun run{c.runs[0]};
+        const vwtest::ReplayReport &before = run.at(vwtest::kContinueInTown), &after = run.at(vwtest::kContinueOptions);
+        for (const Cell& cell : cells) {
+            SCOPED_TRACE("cell " + std::to_string(cell.column) + "," + std::to_string(cell.row));
+            const int flag = OldTownMinimap::cellFlag(cell.column, cell.row);
+            EXPECT_EQ(before.flag(flag), "0");
+            EXPECT_EQ(after.flag(flag), cell.walked ? "1" : "0");
+        }
+        const Numbers p(after["player"]);
+        const OldTownMinimap minimap(explored, p[0], p[1]);
+        const vwtest::Picture& shown = run.pictureAt(vwtest::kContinueOptions);
+        for (const Cell& cell : cells) {
+            if (!cell.walked)
+                continue;
+            const auto [x, y] = minimap.cellCentre(cell.column, cell.row);
+            EXPECT_TRUE(vwtest::Picture::near(shown.at(x, y), explored.colour, 8))
+                << "walked cell " << cell.column << "," << cell.row;
+        }
+        // Two cells east of the walked ones: no explored neighbour blends into it.
+        const auto [x, y] = minimap.cellCentre(2, 4);
+        EXPECT_TRUE(vwtest::Picture::near(shown.at(x, y), unexplored.colour, 8)) << "a cell never walked";
+    }
 }
 
 TEST_F(Replay, TheSessionRouteWithKeysAndWithPadAndMouse)
@@ -397,6 +573,22 @@ TEST_F(Replay, TheSessionRouteWithKeysAndWithPadAndMouse)
     {
         SCOPED_TRACE("a continue runs on the save image built from the blocks");
         aContinueRunsOnTheSaveImageBuiltFromTheBlocks();
+    }
+    {
+        SCOPED_TRACE("a continue reaches the old town and comes back");
+        aContinueReachesTheOldTownAndComesBack();
+    }
+    {
+        SCOPED_TRACE("a continue runs the town's cut-scene in its region");
+        aContinueRunsTheTownsCutSceneInItsRegion();
+    }
+    {
+        SCOPED_TRACE("a continue opens and leaves each pause screen");
+        aContinueOpensAndLeavesEachPauseScreen();
+    }
+    {
+        SCOPED_TRACE("a continue marks the old town's minimap cells");
+        aContinueMarksTheOldTownsMinimapCells();
     }
 }
 

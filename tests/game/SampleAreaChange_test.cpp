@@ -14,6 +14,7 @@
 #include "game/Picture.h"
 #include "game/ReplayScript.h"
 #include "game/SampleData.h"
+#include "game/SamplePictures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -74,12 +75,12 @@ enum Mark : unsigned {
     kBackInTown = 2600, // back through the old town's way
 };
 
-// The minimap cells of the old town's grid (512 pixels from (2048, 22528),
-// 64 a row, flags from 31000) that the route walks and one it never does.
+// The minimap cells of the old town's grid that the route walks and one it
+// never does.
 constexpr int kLaneRow = 4;
 constexpr int kWalkedColumns = 5;
 constexpr int kUnwalkedRow = 7;
-int cellFlag(int column, int row) { return 31000 + row * 64 + column; }
+int cellFlag(int column, int row) { return vwtest::OldTownMinimap::cellFlag(column, row); }
 
 // Boot without a save (through the first-run notice), the title's press and
 // Start into a new game; west along the town's street into its exit; east
@@ -104,53 +105,6 @@ vwtest::ReplayScript route()
     return s;
 }
 
-// One line of a sample source, cut into words, found by its first words.
-std::vector<std::string> sourceLine(const fs::path& file, const std::string& start)
-{
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(start + " ", 0) != 0)
-            continue;
-        std::istringstream words(line);
-        std::vector<std::string> out;
-        for (std::string w; words >> w;)
-            out.push_back(w);
-        return out;
-    }
-    ADD_FAILURE() << "no line \"" << start << "\" in " << file;
-    return {};
-}
-
-unsigned rgbOf(const std::string& argb) { return unsigned(std::stoul(argb, nullptr, 16) & 0xFFFFFFu); }
-
-// A picture of animations.txt: its size, pattern colours and cell.
-struct AnimationPicture {
-    int width = 0, height = 0, cell = 1;
-    unsigned first = 0, second = 0;
-};
-
-AnimationPicture animationPicture(const std::string& file)
-{
-    // pxd FILE OBJECT W H PATTERN COLOUR COLOUR CELL
-    const std::vector<std::string> w = sourceLine(vwtest::sampleSources() / "animations.txt", "pxd " + file);
-    if (w.size() < 9)
-        return {};
-    return {std::stoi(w[3]), std::stoi(w[4]), std::stoi(w[8]), rgbOf(w[6]), rgbOf(w[7])};
-}
-
-// A texture of images.txt: its width and (first) colour.
-struct Texture {
-    int width = 0;
-    unsigned colour = 0;
-};
-
-Texture texture(const std::string& file)
-{
-    // FILE FORMAT W H PATTERN COLOUR ...
-    const std::vector<std::string> w = sourceLine(vwtest::sampleSources() / "images.txt", file);
-    return w.size() < 6 ? Texture{} : Texture{std::stoi(w[2]), rgbOf(w[5])};
-}
-
 struct Position {
     double x = 0, y = 0;
 };
@@ -161,15 +115,6 @@ Position positionOf(const vwtest::ReplayReport& report)
     Position p;
     in >> p.x >> p.y;
     return p;
-}
-
-std::string flagOf(const vwtest::ReplayReport& report, int flag)
-{
-    const std::string start = std::to_string(flag) + " ";
-    for (const std::string& f : report.flags)
-        if (f.rfind(start, 0) == 0)
-            return f.substr(start.size());
-    return "?";
 }
 
 struct Language {
@@ -267,9 +212,9 @@ void checkAreaChanges(const RouteRuns& runs, const Language& language)
 // animations' framed pictures in the middle of the screen.
 void checkMenuPictures(const RouteRuns& runs, const Language& language)
 {
-    const AnimationPicture title = animationPicture("ch6030.pxd");
-    const AnimationPicture pause = animationPicture("ch6010.pxd");
-    const AnimationPicture diary = animationPicture("ch6020.pxd");
+    const vwtest::AnimationPicture title = vwtest::animationPicture("ch6030.pxd");
+    const vwtest::AnimationPicture pause = vwtest::animationPicture("ch6010.pxd");
+    const vwtest::AnimationPicture diary = vwtest::animationPicture("ch6020.pxd");
     ASSERT_GT(title.width, 0);
     EXPECT_EQ(runs.report(language, kTitle)["scene"], "title 0");
     const vwtest::Picture shown = runs.picture(language, kTitle);
@@ -300,27 +245,18 @@ void checkMinimap(const RouteRuns& runs, const Language& language)
 {
     const vwtest::ReplayReport before = runs.report(language, kTown), after = runs.report(language, kPauseTop);
     for (int column = 0; column < kWalkedColumns; ++column) {
-        EXPECT_EQ(flagOf(before, cellFlag(column, kLaneRow)), "0") << "column " << column;
-        EXPECT_EQ(flagOf(after, cellFlag(column, kLaneRow)), "1") << "column " << column;
+        EXPECT_EQ(before.flag(cellFlag(column, kLaneRow)), "0") << "column " << column;
+        EXPECT_EQ(after.flag(cellFlag(column, kLaneRow)), "1") << "column " << column;
     }
-    EXPECT_EQ(flagOf(after, cellFlag(0, kUnwalkedRow)), "0");
+    EXPECT_EQ(after.flag(cellFlag(0, kUnwalkedRow)), "0");
 
     const std::string suffix = language.suffix;
-    const Texture explored = texture("ui_minimap_old_1" + suffix + ".tga");
-    const Texture unexplored = texture("ui_minimap_old_2" + suffix + ".tga");
+    const vwtest::Texture explored = vwtest::texture("ui_minimap_old_1" + suffix + ".tga");
+    const vwtest::Texture unexplored = vwtest::texture("ui_minimap_old_2" + suffix + ".tga");
     ASSERT_GT(explored.width, 0);
-    // The minimap centres the player's cell, kept within the picture (which
-    // lies 80 pixels lower in the old town): a picture pixel (u, v) shows at
-    // (u + offsetX, v + offsetY + 80), the cells inside a border of 1/16 of
-    // the picture.
-    const int border = explored.width / 16, cell = (explored.width - 2 * border) / 64;
     const Position p = positionOf(after);
-    const int column = int(p.x - 2048) / 512, row = int(p.y - 22528) / 512;
-    const int offsetX = std::clamp(480 - column * cell - cell / 2 - border, 960 - explored.width, 0);
-    const int offsetY = std::clamp(272 - row * cell - cell / 2 - border, 544 - explored.width - 80, -80);
-    auto cellCentre = [&](int c, int r) {
-        return std::pair{offsetX + border + (c + 0.5) * cell, offsetY + border + (r + 0.5) * cell};
-    };
+    const vwtest::OldTownMinimap minimap(explored, p.x, p.y);
+    auto cellCentre = [&](int c, int r) { return minimap.cellCentre(c, r); };
     const vwtest::Picture shown = runs.picture(language, kPauseTop);
     // The marker covers the player's cell and its neighbours; the first two
     // cells walked lie clear of it.
