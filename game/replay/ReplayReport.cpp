@@ -14,6 +14,7 @@
 #include "framework/GameData/CGameData.h"
 #include "framework/GraResTable/CGraResTable.h"
 #include "framework/Screen/CScreenView.h"
+#include "framework/Sound/CGameSoundMgr.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
 #include "framework/Text/CMessageWindowMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
@@ -242,6 +243,10 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
         }
         out += "thrown " + std::to_string(count) + things + "\n";
     }
+    // The plain sound effects started so far and the last of them (footsteps among them).
+    if (g_gameSoundMgr)
+        out += "se " + std::to_string(g_gameSoundMgr->seStartedCount) + " " + std::to_string(g_gameSoundMgr->lastSeStarted)
+            + "\n";
     // The camera of the area being played: the map point at the screen's top left.
     if (auto* game = dynamic_cast<CGameTask*>(g_gameApp ? g_gameApp->current : nullptr); game && game->map)
         out += "scroll " + number(game->map->camera.scrollX) + " " + number(game->map->camera.scrollY) + "\n";

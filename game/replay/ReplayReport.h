@@ -4,11 +4,11 @@
 // position, state, facing, hiding and hand light, the stamina, the
 // heartbeat, each enemy's place, facing and discovery, the map's scroll, the
 // restart point once one is set, the equipped talisman, the thrown items on
-// the map, the chosen flags and item counts, and a hash over
-// everything the game's course depends on (scene, every flag, every item
-// count, each character's key, state and position, the screen's scroll, the
-// camera and the random source), so two runs that drift apart anywhere give
-// different hashes.
+// the map, the plain sound effects started and the last one, the chosen
+// flags and item counts, and a hash over everything the game's course
+// depends on (scene, every flag, every item count, each character's key,
+// state and position, the screen's scroll, the camera and the random
+// source), so two runs that drift apart anywhere give different hashes.
 // Before the hash come what the frame's picture follows from: the camera,
 // the player's height, the screen fade, the cut-scene's state and where the
 // message windows' glyphs went.

@@ -17,6 +17,10 @@ local kStickLean = 0.5
 -- Animations of the protagonist: standing, walking, dashing.
 local kStand, kWalk, kDash = 1, 3, 4
 
+-- The footstep pacing's gaits for a walk and a dash, and the loudness of a step.
+local kWalkGait, kDashGait = 0, 1
+local kStepVolume = 200
+
 function player_2100_initialize()
   sample_load_and_show(kStand)
 end
@@ -47,7 +51,16 @@ local function player_make_light()
   VwCharacterGhostLightSetTextureMask("handylightmask")
   VwCharacterGhostLightSetTextureMask2("handylightmask2")
   VwCharacterGhostLightSetCurrentAngle()
-  VwCharacterGhostLightSetActive(1)
+  -- The character manager keeps the switch's last setting, so a light made
+  -- again (a restart, the next area) is off when the player left it off.
+  VwCharacterGhostLightSetActive(VwCharacterGetPlayerLightActive())
+end
+
+-- The light switch turns the hand light off, and on again.
+local function player_switch_light()
+  if VwPadIsDown(VW_INPUT_LIGHT) == 1 then
+    VwCharacterGhostLightSetActive(1 - VwCharacterGetPlayerLightActive())
+  end
 end
 
 -- The right stick (or the light keys) leans the light that way, as far as
@@ -70,28 +83,40 @@ local function player_rest()
   end
 end
 
+-- Frames the player has been on the move: the footstep pacing sounds a step
+-- of the ground underfoot at its moments of the gait's cycle and says when
+-- the cycle starts over. Standing still, or held by a wall, starts it over.
+local step_frames = 0
+local function player_step(gait)
+  step_frames = VwSoundPlayerControlMoveSePlay(gait, kStepVolume, step_frames + 1)
+end
+
 -- One frame of walking or dashing; the walls turn the step aside.
 local function player_walk()
   local ux, uy = player_wanted_step()
   if ux == 0 and uy == 0 then
+    step_frames = 0
     player_show(kStand)
     player_rest()
     return
   end
   VwCharacterSetDirectionByVector(ux, uy)
-  local speed
+  local speed, gait
   if VwPadIsPress(VW_INPUT_DASH) == 1 and VwCharacterGetRestStaminaRate() > 0 then
-    speed = VwPlayerGetDatabaseDashSpeed()
+    speed, gait = VwPlayerGetDatabaseDashSpeed(), kDashGait
     VwCharacterDownStamina(VwCharacterGetStaminaPay(kDashPay))
     player_show(kDash)
   else
-    speed = VwPlayerGetDatabaseWalkSpeed()
+    speed, gait = VwPlayerGetDatabaseWalkSpeed(), kWalkGait
     player_rest()
     player_show(kWalk)
   end
   local dx, dy = VwCharacterCheckHitMapLine(ux * speed * kFrameShare, uy * speed * kFrameShare)
   if dx ~= 0 or dy ~= 0 then
     VwCharacterMove(dx, dy, 0)
+    player_step(gait)
+  else
+    step_frames = 0
   end
 end
 
@@ -131,9 +156,11 @@ function player_2100_update()
         player_check()
         sample_hand()
       else
+        step_frames = 0
         player_show(kStand)
         player_rest()
       end
+      player_switch_light()
       player_aim_light()
     end
     Yield()

@@ -3,15 +3,12 @@
 // stands, standing and walking; its hand picks up the stone by the pond, opens
 // the item ring on the open-item key and throws the chosen stone.
 
-#include "game/GameProcess.h"
+#include "game/NewGameReplay.h"
 #include "game/Picture.h"
 #include "game/ReplayScript.h"
-#include "game/SampleData.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -60,44 +57,15 @@ Point pointOf(const std::string& text)
 
 class SamplePlay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_sample.build();
-        s_run = new vwtest::ReplayProcess;
-        s_sample.copyTo(*s_run->work);
-        // A save file the game cannot read is no saved game: Start begins a new one.
-        std::ofstream(*s_run->work / "savedata" / "savedata.sav", std::ios::binary | std::ios::trunc) << 'x';
-        s_run->start(playSession());
-        // A long session under the sanitizers on a busy machine: the deadline
-        // only stops a run that hangs.
-        s_status = s_run->game->started() ? s_run->game->exitStatus(480) : -1;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_run;
-        s_run = nullptr;
-        s_sample.drop();
-    }
-    void SetUp() override
-    {
-        ASSERT_EQ(s_status, 0) << s_run->game->stderrText();
-        EXPECT_FALSE(vwtest::hasSanitizerReport(s_run->game->stderrText())) << s_run->game->stderrText();
-    }
-    static vwtest::ReplayReport report(unsigned frame)
-    {
-        vwtest::ReplayReport r;
-        EXPECT_TRUE(r.load(vwtest::reportPath(*s_run->work, frame, "txt"))) << "frame " << frame;
-        return r;
-    }
+    static void SetUpTestSuite() { s_game.run(playSession()); }
+    static void TearDownTestSuite() { s_game.drop(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(s_game.expectCleanRun()); }
+    static vwtest::ReplayReport report(unsigned frame) { return s_game.report(frame); }
 
-    static vwtest::BuiltSample s_sample;
-    static vwtest::ReplayProcess* s_run;
-    static int s_status;
+    static vwtest::NewGameReplay s_game;
 };
 
-vwtest::BuiltSample SamplePlay::s_sample;
-vwtest::ReplayProcess* SamplePlay::s_run = nullptr;
-int SamplePlay::s_status = -1;
+vwtest::NewGameReplay SamplePlay::s_game;
 
 std::string item(const vwtest::ReplayReport& r, int number)
 {
@@ -115,7 +83,7 @@ TEST_F(SamplePlay, TheProtagonistsSpriteIsDrawnWhereItStandsAndWalks)
         const vwtest::ReplayReport r = report(frame);
         ASSERT_EQ(r["scene"], "game 2");
         vwtest::Picture picture;
-        ASSERT_TRUE(picture.load(vwtest::reportPath(*s_run->work, frame, "ppm")));
+        ASSERT_TRUE(picture.load(vwtest::reportPath(s_game.work(), frame, "ppm")));
         const Point at = pointOf(r["player"]), scroll = pointOf(r["scroll"]);
         const double x = at.x - scroll.x, y = at.y - scroll.y;
         // The sprite's pale body, lit by the hand light, stands out of the

@@ -143,6 +143,8 @@ void CGameSoundMgr::playSe(i32 soundId, i32 volume, i32, i32)
         return;
     u8 level = levelOf(soundId, volume);
     g_sndMgr->playSoundDetached(res, level, level, 0, 0, 0, 0);
+    lastSeStarted = soundId;
+    ++seStartedCount;
 }
 
 bool CGameSoundMgr::listenerPosition(f32* x, f32* y) const

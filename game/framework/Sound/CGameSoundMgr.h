@@ -103,6 +103,11 @@ public:
     i32 musicVolume = 255;
     std::weak_ptr<CCharacter> listener;
     CSoundDataBase* soundTable = nullptr;
+    // The last plain effect `playSe` started and how many it has started: a
+    // detached one-shot leaves no other trace once it has played (the replay's
+    // report reads them).
+    i32 lastSeStarted = -1;
+    u32 seStartedCount = 0;
 
 private:
     // trunc(factor x volume), as a channel level.
