@@ -190,6 +190,11 @@ bool CBootTask::loadCommonResources()
         if (!stringListsLoaded()) {
             if (!stringListsFailed())
                 return false;
+            // One list failing says nothing of the other: it may still be
+            // on its way, and only the lists that will never load are named.
+            for (const CResourceFile* list : g_stringLists)
+                if (!bootwait::settled(list))
+                    return false;
             for (u32 i = 0; i < kStringListCount; ++i)
                 if (!g_stringLists[i] || !g_stringLists[i]->loaded)
                     bootwait::reportMissing(kStringListFileNames[i]);

@@ -1,6 +1,6 @@
 #include "framework/Data/StringLists.h"
 
-#include "framework/Data/CItemConsumeDataBase.h"
+#include "framework/Data/CStringListFile.h"
 #include "framework/Data/Language.h"
 #include "framework/Resource/CResourceMgr.h"
 #include "framework/Resource/RequestShared.h"
@@ -48,7 +48,7 @@ void loadStringLists()
             g_stringLists[i]->refs -= 1;
             g_stringLists[i] = nullptr;
         }
-        g_stringLists[i] = requestShared(kStringListFileNames[i], new CItemConsumeDataBase);
+        g_stringLists[i] = requestShared(kStringListFileNames[i], new CStringListFile);
     }
 }
 

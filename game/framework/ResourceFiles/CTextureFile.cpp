@@ -6,10 +6,12 @@
 
 CTextureFile::~CTextureFile() { texture.reset(); }
 
-void CTextureFile::onLoaded(const void* bytes, u32 byteCount, const char*, RefPtr<CFileHandle>)
+void CTextureFile::onLoaded(const void* bytes, u32 byteCount, const char* name, RefPtr<CFileHandle>)
 {
+    // The texture takes the file's name, so an image the reader refuses is
+    // reported by the file it came from.
     if (g_textureMgr)
-        g_textureMgr->createTextureFromImage(&texture, bytes, byteCount, "tex");
+        g_textureMgr->createTextureFromImage(&texture, bytes, byteCount, name);
     if (texture) {
         if (g_graResTable)
             g_graResTable->addTexture(id, texture.get());

@@ -107,6 +107,7 @@ void CMap::startOver()
     jizoCount = 0;
     jizoPoints.clear();
     m_refused = false;
+    m_badPictureReported = false;
     loadState = kMapReadWalls;
     readCursor = VlwkHeader::kSize;
     std::memset(m_headerBytes, 0, sizeof m_headerBytes);
@@ -142,6 +143,17 @@ void CMap::refuseArea(const char* why)
     jizoCount = 0;
     jizoPoints.clear();
     header = VlwkHeader{};
+}
+
+void CMap::reportBadPicture(const char* what)
+{
+    // Once per load: a cut or damaged file would otherwise say it again at
+    // every centre change that asks for the same blocks.
+    if (m_badPictureReported)
+        return;
+    m_badPictureReported = true;
+    JN_LOG(2, "The area file " + m_requestedPath + " is damaged: " + what
+            + " lies outside the file or cannot be decoded; the area goes on without such pictures.");
 }
 
 void CMap::clearLists()

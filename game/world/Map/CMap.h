@@ -266,6 +266,8 @@ private:
     // The area cannot be used: one message naming the file, then it loads on
     // as an empty area.
     void refuseArea(const char* why);
+    // Logs once per load that the file holds a picture it cannot give.
+    void reportBadPicture(const char* what);
     void clearLists();
     // Back to the start of a load with nothing held.
     void startOver();
@@ -277,6 +279,7 @@ private:
     // The path asked for, for messages (fileName stays empty when it did not fit).
     std::string m_requestedPath;
     bool m_refused = false;
+    bool m_badPictureReported = false;
     bool m_allocFailureLogged = false;
     // By set index.
     std::vector<MapSetSlots> m_setSlots;

@@ -185,6 +185,8 @@ bool CMap::processBlockRequest(const MapLoadRequest& request, bool& drop)
         const u64 size = entry ? u64(entry->size()) + MapBlock::kDataPrefix : 0;
         const u64 at = entry ? u64(blockTableOffset) + entry->offset() : 0;
         if (!entry || !file || at + size > file->size) {
+            if (entry && file)
+                reportBadPicture("a block's picture");
             dropBlock();
             return true;
         }
@@ -210,6 +212,10 @@ bool CMap::processBlockRequest(const MapLoadRequest& request, bool& drop)
             ? decodeStoredImage(block->data + MapBlock::kDataPrefix, size, decodedSize)
             : nullptr;
         if (!decoded) {
+            // A block stored empty has no picture to give; only one whose
+            // bytes cannot be decoded is damaged.
+            if (file && size != 0)
+                reportBadPicture("a block's picture");
             dropBlock();
             return true;
         }
@@ -264,6 +270,8 @@ bool CMap::processImageRequest(const MapLoadRequest& request, bool& drop)
         const u64 size = index ? index->size() : 0;
         const u64 at = index ? u64(imageBankOffset) + index->offset() : 0;
         if (!index || !file || size == 0 || at + size > file->size) {
+            if (index && file && size != 0)
+                reportBadPicture("an image of its sprites");
             readyWithout();
             return true;
         }
@@ -288,6 +296,8 @@ bool CMap::processImageRequest(const MapLoadRequest& request, bool& drop)
             : nullptr;
         if (decoded)
             entry->texture = createTextureFromImage(decoded, decodedSize, &entry->pixels);
+        else if (listed && file)
+            reportBadPicture("an image of its sprites");
         jn::memory::free(decoded);
         jn::memory::free(entry->readBuffer);
         entry->readBuffer = nullptr;

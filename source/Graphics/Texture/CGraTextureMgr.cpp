@@ -141,8 +141,12 @@ void CGraTextureMgr::createTextureFromImage(RefPtr<CGraResource>* out, const voi
     if (!fileImage)
         return;
     std::unique_ptr<CImageReader> reader(createImageReader(fileImage, size, name));
-    if (!reader)
+    if (!reader) {
+        // The readers name what they refuse; a file none of them takes is
+        // named here.
+        JN_LOG(2, std::string(name ? name : "(texture)") + ": not an image of any kind this reads");
         return;
+    }
     void* pixels = nullptr;
     void* palette = nullptr;
     if (!reader->decode(&pixels, &palette)) {

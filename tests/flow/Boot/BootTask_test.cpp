@@ -3,9 +3,13 @@
 // notice's pages and prompts, and a boot that finds nothing still ending.
 #include "flow/Boot/BootTestWorld.h"
 
+#include "Core/Memory/juniper/base/jnLog.h"
 #include "Pixie/PixieInstance.h"
+#include "framework/Data/CItemConsumeDataBase.h"
 #include "framework/Data/Language.h"
+#include "framework/Data/StringLists.h"
 #include "framework/Script/ScriptContext.h"
+#include "writers/StringListWriter.h"
 
 #include <utility>
 
@@ -92,6 +96,25 @@ TEST_F(BootTask, WithoutTheSoundPackNoPreloadStartsAndTheBootGoesOn)
     EXPECT_EQ(g_bgmPreloadState.load(), 2);
     EXPECT_FALSE(boot->bgmThread.joinable());
     EXPECT_EQ(g_gameSoundMgr->preloadedCount(), 0u);
+}
+
+// One string list missing: the boot waits for the other to arrive and
+// names only the one that never will.
+TEST_F(BootTask, AMissingStringListIsTheOnlyOneNamedAndTheOtherStillLoads)
+{
+    writeSave();
+    writeData("StringListDataBase_en.dat", tools::writeStringList({{1, "one"}}));
+    jn::base::setSinkMask(2, jn::base::kSinkStderr);
+    testing::internal::CaptureStderr();
+    start();
+    const bool ended = frameUntil(CBootTask::kLastState);
+    const std::string log = testing::internal::GetCapturedStderr();
+    jn::base::setSinkMask(2, 0);
+    ASSERT_TRUE(ended);
+    EXPECT_NE(log.find("going on without StringListDataBase.dat"), std::string::npos) << log;
+    EXPECT_EQ(log.find("going on without StringListDataBase_en.dat"), std::string::npos) << log;
+    ASSERT_NE(g_stringLists[0], nullptr);
+    EXPECT_TRUE(g_stringLists[0]->loaded);
 }
 
 // The notice on its own, driven call by call with "ch6061.pxd" loaded.

@@ -1,5 +1,6 @@
 #include "../Resource/ResourceTestWorld.h"
 
+#include "Core/Memory/juniper/base/jnLog.h"
 #include "framework/Data/CCharacterDataBase.h"
 #include "framework/Data/CHoldDataBase.h"
 #include "framework/Data/CItemConsumeDataBase.h"
@@ -119,6 +120,27 @@ TEST_F(TableResourcesTest, MissingListNeverLoads)
     EXPECT_EQ(getString(1), nullptr);
     g_language = 0;
     EXPECT_STREQ(getString(1), "one");
+}
+
+// A list cut short still loads: the texts inside it are shown, those past
+// its end read as absent, and one warning names the file and the loss.
+TEST_F(TableResourcesTest, ACutListIsNamedAndKeepsTheTextsItStillHolds)
+{
+    std::vector<std::uint8_t> cut = tools::writeStringList({{1, "one"}, {2, "a text long enough to be cut off"}});
+    cut.resize(cut.size() - 10);
+    writeData("StringListDataBase_en.dat", cut);
+    writeData("StringListDataBase.dat", tools::writeStringList({{1, "ichi"}}));
+    jn::base::setSinkMask(2, jn::base::kSinkStderr);
+    testing::internal::CaptureStderr();
+    loadStringLists();
+    const bool loaded = stepUntil([] { return stringListsLoaded(); });
+    const std::string log = testing::internal::GetCapturedStderr();
+    jn::base::setSinkMask(2, 0);
+    ASSERT_TRUE(loaded);
+    EXPECT_STREQ(getString(1), "one");
+    EXPECT_EQ(getString(2), nullptr);
+    EXPECT_NE(log.find("StringListDataBase_en.dat: 1 of 2 texts lie outside the file"), std::string::npos) << log;
+    EXPECT_EQ(log.find("StringListDataBase.dat"), std::string::npos) << log;
 }
 
 TEST_F(TableResourcesTest, ReloadingLeavesOneLiveTablePerLanguage)

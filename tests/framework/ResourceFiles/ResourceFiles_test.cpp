@@ -3,6 +3,7 @@
 #include "framework/ResourceFiles/CTextureFile.h"
 
 #include "../Resource/ResourceTestWorld.h"
+#include "Core/Memory/juniper/base/jnLog.h"
 #include "Core/Pack/CMemPack.h"
 #include "Graphics/Texture/CGraTextureMgr.h"
 #include "Pixie/PixieMgr.h"
@@ -154,15 +155,30 @@ TEST_F(TextureFileTest, AnImageBecomesATextureFoundByItsId)
     EXPECT_EQ(again->width, 8u);
 }
 
-TEST_F(TextureFileTest, AnUnreadableImageLeavesNoTextureButIsReady)
+// An image the reader refuses leaves no texture, and the warning names the
+// file it came from: a cut image's pixels run past its end.
+TEST_F(TextureFileTest, AnUnreadableImageLeavesNoTextureButIsReadyAndIsNamed)
 {
-    writeData("bad.tga", std::vector<u8>{1, 2, 3});
-    CTextureFile* file = load(11, "bad.tga");
-    EXPECT_EQ(file->state, kResourceReady);
-    EXPECT_FALSE(file->texture);
-    EXPECT_EQ(file->width, 0u);
-    EXPECT_EQ(file->height, 0u);
-    EXPECT_FALSE(g_graResTable->getTexture(11));
+    std::vector<u8> cut = tools::writeTga32(8, 8, std::vector<u8>(8 * 8 * 4, 0x40));
+    cut.resize(cut.size() / 2);
+    const std::pair<const char*, std::vector<u8>> images[] = {{"bad.tga", {1, 2, 3}}, {"cut.tga", cut}};
+    i32 id = 11;
+    for (const auto& [name, bytes] : images) {
+        SCOPED_TRACE(name);
+        writeData(name, bytes);
+        jn::base::setSinkMask(2, jn::base::kSinkStderr);
+        testing::internal::CaptureStderr();
+        CTextureFile* file = load(id, name);
+        const std::string log = testing::internal::GetCapturedStderr();
+        jn::base::setSinkMask(2, 0);
+        EXPECT_EQ(file->state, kResourceReady);
+        EXPECT_FALSE(file->texture);
+        EXPECT_EQ(file->width, 0u);
+        EXPECT_EQ(file->height, 0u);
+        EXPECT_FALSE(g_graResTable->getTexture(id));
+        EXPECT_NE(log.find(name), std::string::npos) << log;
+        ++id;
+    }
 }
 
 TEST_F(ResourceFilesTest, RawDataIsA16AlignedCopyThatOutlivesTheFile)

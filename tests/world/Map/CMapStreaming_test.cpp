@@ -2,6 +2,7 @@
 // one read per frame, the releases that wait for a read, damaged entries.
 #include "world/Map/MapGlFixture.h"
 
+#include "Core/Memory/juniper/base/jnLog.h"
 #include "world/Map/MapImageEntry.h"
 #include "world/Map/MapSpriteRecord.h"
 #include "writers/LzsWriter.h"
@@ -10,6 +11,14 @@ using areatest::MapGlTest;
 using areatest::PassCall;
 
 namespace {
+
+size_t occurrences(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
 
 // A scroll that puts the centre block at c (its number truncates toward zero).
 f32 centreAt(i32 c) { return c < 0 ? f32(c * 256 - 192) : f32(c * 256); }
@@ -137,11 +146,17 @@ TEST_F(MapGlTest, EmptyTooLongAndOutsideBlocksAreDroppedWithoutATexture)
     // Block 2's offset points past the end of the file.
     bytes[where.blockTableOffset + 2 * 8 + 3] = 0x40;
     writeBytes("bad.vlwk", bytes);
+    jn::base::setSinkMask(2, jn::base::kSinkStderr);
+    testing::internal::CaptureStderr();
     auto map = open("bad.vlwk");
     framesUntil(*map, kMapRunning);
     for (i32 x = 0; x < 4; ++x)
         map->loadBlock(x, 0);
     settle(*map);
+    // Two damaged blocks, one warning naming the file.
+    const std::string log = testing::internal::GetCapturedStderr();
+    jn::base::setSinkMask(2, 0);
+    EXPECT_EQ(occurrences(log, "bad.vlwk"), 1u) << log;
     EXPECT_EQ(resident(*map), rectangle(3, 4, 0, 1));
     for (i32 x = 0; x < 3; ++x)
         EXPECT_FALSE(map->getBlockTexture(x, 0)) << x;
@@ -263,10 +278,15 @@ TEST_F(MapGlTest, AnImageOutsideTheFileIsReadyWithoutATexture)
     tools::Bytes bytes = tools::writeArea(spriteArea(), &where);
     bytes[where.bankOffset + 8 + 8 + 3] = 0x7F; // image 1's offset
     writeBytes("sprites.vlwk", bytes);
+    jn::base::setSinkMask(2, jn::base::kSinkStderr);
+    testing::internal::CaptureStderr();
     auto map = open("sprites.vlwk");
     framesUntil(*map, kMapRunning);
     map->updateSprites(0, 0, 512, 256);
     settle(*map);
+    const std::string log = testing::internal::GetCapturedStderr();
+    jn::base::setSinkMask(2, 0);
+    EXPECT_EQ(occurrences(log, "sprites.vlwk"), 1u) << log;
     EXPECT_EQ(map->images[1]->state, MapImageEntry::kReady);
     EXPECT_FALSE(map->images[1]->texture);
     EXPECT_EQ(map->images[1]->refs, 1);
