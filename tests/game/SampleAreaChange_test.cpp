@@ -14,6 +14,7 @@
 #include "game/Picture.h"
 #include "game/ReplayScript.h"
 #include "game/SampleData.h"
+#include "game/SampleSources.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -104,39 +105,10 @@ vwtest::ReplayScript route()
     return s;
 }
 
-// One line of a sample source, cut into words, found by its first words.
-std::vector<std::string> sourceLine(const fs::path& file, const std::string& start)
-{
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(start + " ", 0) != 0)
-            continue;
-        std::istringstream words(line);
-        std::vector<std::string> out;
-        for (std::string w; words >> w;)
-            out.push_back(w);
-        return out;
-    }
-    ADD_FAILURE() << "no line \"" << start << "\" in " << file;
-    return {};
-}
-
-unsigned rgbOf(const std::string& argb) { return unsigned(std::stoul(argb, nullptr, 16) & 0xFFFFFFu); }
-
-// A picture of animations.txt: its size, pattern colours and cell.
-struct AnimationPicture {
-    int width = 0, height = 0, cell = 1;
-    unsigned first = 0, second = 0;
-};
-
-AnimationPicture animationPicture(const std::string& file)
-{
-    // pxd FILE OBJECT W H PATTERN COLOUR COLOUR CELL
-    const std::vector<std::string> w = sourceLine(vwtest::sampleSources() / "animations.txt", "pxd " + file);
-    if (w.size() < 9)
-        return {};
-    return {std::stoi(w[3]), std::stoi(w[4]), std::stoi(w[8]), rgbOf(w[6]), rgbOf(w[7])};
-}
+using vwtest::AnimationPicture;
+using vwtest::animationPicture;
+using vwtest::rgbOf;
+using vwtest::sourceLine;
 
 // A texture of images.txt: its width and (first) colour.
 struct Texture {
