@@ -159,7 +159,10 @@ TEST_F(SampleCutSceneReplay, TheQuestionShowsInTheMessageFrameUntilItIsAnswered)
     double count = 0, gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
     glyphs >> count >> gx0 >> gy0 >> gx1 >> gy1;
     ASSERT_GT(count, 0) << "the question is up";
-    EXPECT_TRUE(gx0 > left && gx1 < right && gy0 > top && gy1 < bottom) << "the frame holds the text " << asked["glyphs"];
+    // The glyphs' rectangle spans the text and the question above it (a
+    // window of its own, which the frame does not hold): its left, right and
+    // bottom are the text's.
+    EXPECT_TRUE(gx0 > left && gx1 < right && gy1 < bottom) << "the frame holds the text " << asked["glyphs"];
 
     const vwtest::Picture up = picture(kBeforeWalk), gone = picture(kWalking);
     for (int i = 0; i < 4; ++i) {
