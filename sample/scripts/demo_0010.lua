@@ -20,6 +20,8 @@ function demo_0010()
   VwDrawSetFade(0, 0, 0, 0, 60)
   Wait(30)
 
+  -- The message frame holds both texts and goes once the question is answered.
+  VwDrawSetWindowView(1)
   local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 2, VwDrawGetString(110), VwDrawGetString(111))
   Wait(90)
   VwDrawCloseMessage(w)
@@ -29,6 +31,7 @@ function demo_0010()
   local q = VwDrawPutQuestion(0, 480, 300, 0, 2, VwDrawGetString(200), VwDrawGetString(201))
   sample_answer(q)
   VwDrawCloseMessage(w)
+  VwDrawSetWindowView(0)
   Wait(10)
 
   demo_0010_walk_toward_the_light(player)

@@ -29,6 +29,8 @@ function gimmick_4007_update()
       VwGimmickSetOcupation(1)
       -- The statue takes the screen: a notice still showing goes.
       VwDrawCloseAllMessage()
+      -- The message frame stays up through the question and the save's word.
+      VwDrawSetWindowView(1)
       local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 2, VwDrawGetString(150), VwDrawGetString(151))
       local q = VwDrawPutQuestion(0, 280, 300, 0, 3, VwDrawGetString(152), VwDrawGetString(153), VwDrawGetString(154))
       -- The press that woke the statue must not answer it.
@@ -38,6 +40,7 @@ function gimmick_4007_update()
       if answer == 0 then
         sample_statue_save()
       end
+      VwDrawSetWindowView(0)
       VwGimmickSetOcupation(0)
       if answer == 1 then
         VwOpenEquipTalisman()

@@ -17,15 +17,23 @@ function gimmick_9350_update()
   local trigger = VwCharacterGetEventId(0)
   local window = -1
   local frames = 0
+  -- The sign and its message frame go together.
+  local function take_sign_down()
+    if window >= 0 then
+      VwDrawCloseMessage(window)
+      VwDrawSetWindowView(0)
+      window = -1
+    end
+  end
   if sign > 0 then
+    VwDrawSetWindowView(1)
     window = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 1, VwDrawGetString(sign))
   end
   while true do
     if window >= 0 then
       frames = frames + 1
       if frames >= sample_sign_frames then
-        VwDrawCloseMessage(window)
-        window = -1
+        take_sign_down()
       end
     end
     -- The region watches whoever is the main player now: the way may have
@@ -35,6 +43,9 @@ function gimmick_9350_update()
       VwEventSetDecigionTargetCharacter(trigger, VW_CHARACTER_TYPE_PLAYER, player)
     end
     if way and VwEventConfirm(trigger) == 1 then
+      -- The area change clears the windows but would leave the frame up
+      -- in the next area.
+      take_sign_down()
       VwMapSetNextMap(way.area, way.entry, way.number)
       way = nil
     end

@@ -67,11 +67,13 @@ function sample_hand()
   end
 end
 
--- Shows the text `id` for two seconds.
+-- Shows the text `id` for two seconds in the message frame.
 function sample_say(id)
+  VwDrawSetWindowView(1)
   local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 1, VwDrawGetString(id))
   Wait(60)
   VwDrawCloseMessage(w)
+  VwDrawSetWindowView(0)
 end
 
 -- The same from a thing the player worked: the player stands still while

@@ -2,6 +2,7 @@
 // A back buffer the game dumped: a binary PPM, read back with the logical
 // screen's coordinates.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,34 @@ struct Picture {
                 n += 3;
             }
         return n ? sum / n : 0.0;
+    }
+
+    // Whether the pixel is the colour scaled by one factor, of at least a
+    // quarter: the way the map's light dims (or lights) a picture, each
+    // channel within `tolerance`.
+    static bool shadeOf(const unsigned char* p, unsigned rgbColour, int tolerance = 6)
+    {
+        const int want[3] = {int(rgbColour >> 16 & 0xFF), int(rgbColour >> 8 & 0xFF), int(rgbColour & 0xFF)};
+        const int top = want[0] > want[1] ? (want[0] > want[2] ? 0 : 2) : (want[1] > want[2] ? 1 : 2);
+        if (want[top] == 0)
+            return false;
+        const double k = p[top] / double(want[top]);
+        if (k < 0.25)
+            return false;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(p[c] - want[c] * k) > tolerance)
+                return false;
+        return true;
+    }
+
+    // How many back buffer pixels of the logical rectangle `shadeOf` finds.
+    int countShades(double x0, double y0, double x1, double y1, unsigned rgbColour, int tolerance = 6) const
+    {
+        int n = 0;
+        for (int py = std::max(0, int(y0 * height / 544.0)); py < std::min(height, int(y1 * height / 544.0)); ++py)
+            for (int px = std::max(0, int(x0 * width / 960.0)); px < std::min(width, int(x1 * width / 960.0)); ++px)
+                n += shadeOf(&rgb[(size_t(py) * size_t(width) + size_t(px)) * 3], rgbColour, tolerance) ? 1 : 0;
+        return n;
     }
 
     static bool near(const unsigned char* p, unsigned rgbColour, int tolerance)

@@ -2,16 +2,19 @@
 // real binary in its replay mode plays a new game: the protagonist walks east
 // along the crossroads, the camera pans linearly to the shrine, where the
 // darkness fades in over the trodden earth, pans back and follows the
-// protagonist, and the spot the walk reached becomes the restart point. In
+// protagonist, and the spot the walk reached becomes the restart point; its
+// words and question show in the message frame until answered. In
 // the in-game scene on the sample's data, a death in the town restarts at its
 // restart point instead of going home, and a continued game puts the
 // protagonist where the save says.
 
 #include "game/GameProcess.h"
+#include "game/NewGameSession.h"
 #include "game/Picture.h"
 #include "game/ReplayScript.h"
 #include "game/SampleData.h"
 #include "game/SampleGameTask.h"
+#include "game/SamplePictures.h"
 #include "support/TempDir.h"
 
 #include "world/Map/CMapHolder.h"
@@ -67,32 +70,19 @@ double meanLevel(const vwtest::Picture& p, double x0, double y0, double x1, doub
     return p.mean(x0, y0, x1, y1);
 }
 
-class SampleCutSceneReplay : public ::testing::Test {
+// One new game played through the cut-scene serves every check (some 1400
+// frames).
+class SampleCutSceneReplay : public vwtest::NewGameSession<SampleCutSceneReplay> {
 protected:
-    static void SetUpTestSuite() { s_sample.build(); }
-    static void TearDownTestSuite() { s_sample.drop(); }
-    static vwtest::BuiltSample s_sample;
+    static void SetUpTestSuite() { play(newGameCutScene(), 480); }
 };
-
-vwtest::BuiltSample SampleCutSceneReplay::s_sample;
 
 TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrineAndComesBackToFollow)
 {
-    vwtest::ReplayProcess run;
-    s_sample.copyTo(*run.work);
-    // A save file the game cannot read is no saved game: Start begins a new one.
-    std::ofstream(*run.work / "savedata" / "savedata.sav", std::ios::binary | std::ios::trunc) << 'x';
     const vwtest::ReplayScript session = newGameCutScene();
-    run.start(session);
-    ASSERT_TRUE(run.game->started());
-    // Some 1400 frames under the sanitizers on a busy machine: a generous
-    // deadline, only there so that a hung game cannot hold up the run.
-    ASSERT_EQ(run.game->exitStatus(480), 0) << run.game->stderrText();
-    EXPECT_FALSE(vwtest::hasSanitizerReport(run.game->stderrText())) << run.game->stderrText();
-
     std::map<unsigned, vwtest::ReplayReport> at;
     for (unsigned frame : session.marks()) {
-        ASSERT_TRUE(at[frame].load(vwtest::reportPath(*run.work, frame, "txt"))) << "frame " << frame;
+        ASSERT_TRUE(at[frame].load(vwtest::reportPath(*s_run->work, frame, "txt"))) << "frame " << frame;
         EXPECT_EQ(at[frame]["scene"], "game 2") << "frame " << frame;
         EXPECT_NE(at[frame]["area"].find("town"), std::string::npos) << "frame " << frame;
     }
@@ -141,13 +131,46 @@ TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrine
     // The same view of the shrine before and after the darkness came: the
     // screen's middle (the shrine's trodden earth) is much darker, a spot of
     // the town away from it is as it was.
-    vwtest::Picture before, dark;
-    ASSERT_TRUE(before.load(vwtest::reportPath(*run.work, kAtShrine, "ppm")));
-    ASSERT_TRUE(dark.load(vwtest::reportPath(*run.work, kShrineDark, "ppm")));
+    const vwtest::Picture before = picture(kAtShrine), dark = picture(kShrineDark);
     const double shrineBefore = meanLevel(before, 460, 252, 500, 292), shrineDark = meanLevel(dark, 460, 252, 500, 292);
     EXPECT_GT(shrineBefore, 12.0) << "the unlit ground shows before the darkness";
     EXPECT_LT(shrineDark, shrineBefore / 2.0);
     EXPECT_NEAR(meanLevel(dark, 560, 100, 620, 140), meanLevel(before, 560, 100, 620, 140), 2.0);
+}
+
+// The cut-scene's words and question show in the message windows' frame: the
+// frame animation's picture, unscaled about the screen's middle where its
+// shown animation puts it, round the text; once the question is answered
+// the frame has closed and the town shows there again.
+TEST_F(SampleCutSceneReplay, TheQuestionShowsInTheMessageFrameUntilItIsAnswered)
+{
+    const vwtest::AnimationPicture frame = vwtest::animationPicture("ch6110.pxd");
+    const vwtest::AnimationLine shown = vwtest::animationLine("ch6110.pxd", 102);
+    ASSERT_GT(frame.width, 0);
+    const double left = 480 + shown.x1 - frame.width / 2.0, right = left + frame.width;
+    const double top = 272 + shown.y1 - frame.height / 2.0, bottom = top + frame.height;
+    const double x = 480 + shown.x1, y = 272 + shown.y1, edge = frame.cell / 2.0;
+    // The middle of each side of its border, and just outside it.
+    const double sides[4][2] = {{left + edge, y}, {right - edge, y}, {x, top + edge}, {x, bottom - edge}};
+    const double outside[4][2] = {{left - 3, y}, {right + 3, y}, {x, top - 3}, {x, bottom + 3}};
+
+    const vwtest::ReplayReport asked = report(kBeforeWalk);
+    std::istringstream glyphs(asked["glyphs"]);
+    double count = 0, gx0 = 0, gy0 = 0, gx1 = 0, gy1 = 0;
+    glyphs >> count >> gx0 >> gy0 >> gx1 >> gy1;
+    ASSERT_GT(count, 0) << "the question is up";
+    // The glyphs' rectangle spans the text and the question above it (a
+    // window of its own, which the frame does not hold): its left, right and
+    // bottom are the text's.
+    EXPECT_TRUE(gx0 > left && gx1 < right && gy1 < bottom) << "the frame holds the text " << asked["glyphs"];
+
+    const vwtest::Picture up = picture(kBeforeWalk), gone = picture(kWalking);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("side " + std::to_string(i));
+        EXPECT_TRUE(vwtest::Picture::near(up.at(sides[i][0], sides[i][1]), frame.second, 8));
+        EXPECT_FALSE(vwtest::Picture::near(up.at(outside[i][0], outside[i][1]), frame.second, 24));
+        EXPECT_FALSE(vwtest::Picture::near(gone.at(sides[i][0], sides[i][1]), frame.second, 24));
+    }
 }
 
 // The in-game scene on the sample's own areas and scripts.

@@ -2,12 +2,16 @@
 // new game from the first-run notice on, then the player's dash and walk with
 // their stamina, the hand light turned by the light keys, and the wanderer:
 // its round, not seeing the player behind the sight wall, noticing them in
-// the open, the chase with the heartbeat rising, losing them in the shed, and
-// the touch that kills, after which play goes on elsewhere.
+// the open, the chase with the heartbeat rising, losing them in the shed
+// while the heartbeat's pulse rings go out from the hiding place, and the
+// touch that kills: the death display shows until the restart, after which
+// play goes on elsewhere.
 
 #include "game/GameProcess.h"
+#include "game/Picture.h"
 #include "game/ReplayScript.h"
 #include "game/SampleData.h"
+#include "game/SamplePictures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +46,11 @@ constexpr unsigned kRound[] = {1500, 1700, 1900};      // the wanderer's three l
 constexpr unsigned kBehindWall[] = {2120, 2140, 2160}; // in range and cone, behind the wall
 constexpr unsigned kSeen = 2200, kChased = 2270;
 constexpr unsigned kHidden = 2290, kForgotten = 2420, kOut = 2510;
+// Hidden, a beat after the first since the player went in.
+constexpr unsigned kPulse = 2320;
 constexpr unsigned kCaughtFrom = 3000, kCaughtTo = 3120, kAfterDeath = 3250;
+// Every tenth frame from the chase's end to the restart elsewhere.
+constexpr unsigned kDeathMarksFrom = kCaughtFrom, kDeathMarksTo = kAfterDeath;
 constexpr int kSessionDeadlineSeconds = 900;
 
 // Boot without a save file (the first-run notice, the title, a new game, the
@@ -63,13 +71,13 @@ vwtest::ReplayScript townSession()
     s.tap(2280, kZ);
     s.tap(2500, kZ);
     for (unsigned f : {kDashFrom, kDashTo, kWalkFrom, kWalkTo, kLightHeld, kLightLetGo, kSeen, kChased, kHidden,
-             kForgotten, kOut, kAfterDeath})
+             kPulse, kForgotten, kOut, kAfterDeath})
         s.mark(f);
     for (unsigned f : kRound)
         s.mark(f);
     for (unsigned f : kBehindWall)
         s.mark(f);
-    for (unsigned f = kCaughtFrom; f <= kCaughtTo; f += 10)
+    for (unsigned f = kDeathMarksFrom; f < kDeathMarksTo; f += 10)
         s.mark(f);
     s.quit(kAfterDeath);
     return s;
@@ -147,13 +155,15 @@ constexpr int kNone = 0, kFound = 1, kLost = 2;
 constexpr int kDeath = 3;
 
 // The opening the route's frames were counted on: the protagonist put on the
-// crossroads, a text window and a question, then play. The sample's own
+// crossroads, a text window and a question, then play; a new game's black is
+// lifted at once, so the pictures show the town. The sample's own
 // cut-scene walks and pans at length and sets a restart point; its checks
 // are elsewhere, and the wanderer's round must meet the player as counted.
 constexpr const char* kOpeningStandIn = R"(Include("sample_common")
 function demo_0010()
   VwGameDataSetFlag(1, sample_flag_minimap_marks)
   sample_put_protagonist(768, 512)
+  VwDrawSetFade(0, 0, 0, 0, 0)
   Wait(30)
   local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 2, VwDrawGetString(110), VwDrawGetString(111))
   Wait(90)
@@ -188,6 +198,12 @@ struct TownRun {
         vwtest::ReplayReport r;
         EXPECT_TRUE(r.load(vwtest::reportPath(*run.work, frame, "txt"))) << "frame " << frame;
         return r;
+    }
+    vwtest::Picture picture(unsigned frame) const
+    {
+        vwtest::Picture p;
+        EXPECT_TRUE(p.load(vwtest::reportPath(*run.work, frame, "ppm"))) << "frame " << frame;
+        return p;
     }
 };
 
@@ -310,6 +326,25 @@ void checkHidingInTheShedLosesThePlayer(const TownRun& town)
     EXPECT_DOUBLE_EQ(playerAt(out).y, playerAt(hidden).y);
 }
 
+// While the player hides with the wanderer near, each beat sends a pulse ring
+// out from the screen's middle: the pulse animation's picture, its frame
+// about the middle; out of the shed there is none.
+void checkThePulseRingsBeatWhileThePlayerHides(const TownRun& town)
+{
+    const vwtest::AnimationPicture ring = vwtest::animationPicture("ch6100.pxd");
+    ASSERT_GT(ring.width, 0);
+    const double half = ring.width / 2.0 - ring.cell / 2.0;
+    const double sides[4][2] = {{480 - half, 272}, {480 + half, 272}, {480, 272 - half}, {480, 272 + half}};
+    const vwtest::ReplayReport hidden = town.at(kPulse);
+    ASSERT_EQ(playerState(hidden).refuge, 2);
+    ASSERT_GT(heartbeat(hidden), 0);
+    const vwtest::Picture beat = town.picture(kPulse), out = town.picture(kOut);
+    for (const auto& at : sides) {
+        EXPECT_TRUE(vwtest::Picture::near(beat.at(at[0], at[1]), ring.second, 8)) << at[0] << "," << at[1];
+        EXPECT_FALSE(vwtest::Picture::near(out.at(at[0], at[1]), ring.second, 24)) << at[0] << "," << at[1];
+    }
+}
+
 // Out in the open again it is seen, chased and caught: the player dies the
 // frame the wanderer comes within its reach, and play goes on elsewhere.
 void checkTheWanderersTouchKills(const TownRun& town)
@@ -332,6 +367,43 @@ void checkTheWanderersTouchKills(const TownRun& town)
     const vwtest::ReplayReport after = town.at(kAfterDeath);
     EXPECT_EQ(after["area"].find("town"), std::string::npos) << after["area"];
     EXPECT_EQ(playerState(after).state, 2);
+}
+
+// The death display (the death type's animation, 10 + 1 for the wanderer's
+// touch): its border round the screen on every frame the player lies dead,
+// the middle clear, none before or after. The restart waits for it: the
+// death lasts the display's hold on its first frame (a third of a second
+// for type 1) and its animation, where without it the hold alone would.
+void checkTheDeathDisplayShowsUntilTheRestart(const TownRun& town)
+{
+    const vwtest::AnimationPicture display = vwtest::animationPicture("ch6070.pxd");
+    const vwtest::AnimationLine death = vwtest::animationLine("ch6070.pxd", 11);
+    ASSERT_GT(display.width, 0);
+    ASSERT_TRUE(death.once) << "a looping display would never let the restart come";
+    constexpr int kHoldFrames = 60 / 3;
+    const double left = 480 - display.width / 2.0, top = 272 - display.height / 2.0, band = display.cell / 2.0;
+    const double border[4][2] = {{left + band, 272}, {left + display.width - band, 272}, {480, top + band},
+        {480, top + display.height - band}};
+    unsigned firstDead = 0, lastDead = 0;
+    for (unsigned frame = kDeathMarksFrom; frame < kDeathMarksTo; frame += 10) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const vwtest::ReplayReport r = town.at(frame);
+        const vwtest::Picture p = town.picture(frame);
+        const bool dead = !r["playerstate"].empty() && playerState(r).state == kDeath;
+        // The kill's own frame is still drawn as play.
+        if (dead && firstDead == 0) {
+            firstDead = frame;
+            continue;
+        }
+        if (dead)
+            lastDead = frame;
+        for (const auto& at : border)
+            EXPECT_EQ(vwtest::Picture::near(p.at(at[0], at[1]), display.second, 8), dead) << r["playerstate"];
+        EXPECT_FALSE(vwtest::Picture::near(p.at(480, 272), display.second, 24));
+    }
+    ASSERT_NE(firstDead, 0u) << "the player never died";
+    EXPECT_GE(lastDead + 10 - firstDead, unsigned(kHoldFrames + death.frames));
+    EXPECT_EQ(town.at(kAfterDeath)["area"].find("town"), std::string::npos);
 }
 
 // One session for every check: the game is played once.
@@ -371,8 +443,16 @@ TEST(SampleEnemy, TheTownPlaysFromTheDashToTheWanderersTouch)
         checkHidingInTheShedLosesThePlayer(town);
     }
     {
+        SCOPED_TRACE("ThePulseRingsBeatWhileThePlayerHides");
+        checkThePulseRingsBeatWhileThePlayerHides(town);
+    }
+    {
         SCOPED_TRACE("TheWanderersTouchKills");
         checkTheWanderersTouchKills(town);
+    }
+    {
+        SCOPED_TRACE("TheDeathDisplayShowsUntilTheRestart");
+        checkTheDeathDisplayShowsUntilTheRestart(town);
     }
 }
 

@@ -7,7 +7,7 @@
 // the old town, where the light made for the protagonist stays off until
 // switched on.
 
-#include "game/NewGameReplay.h"
+#include "game/NewGameSession.h"
 #include "game/Picture.h"
 #include "game/ReplayScript.h"
 
@@ -75,17 +75,10 @@ vwtest::ReplayScript stepsSession()
     return s;
 }
 
-class SampleStepsAndLight : public ::testing::Test {
+class SampleStepsAndLight : public vwtest::NewGameSession<SampleStepsAndLight> {
 protected:
-    static void SetUpTestSuite() { s_game.run(stepsSession()); }
-    static void TearDownTestSuite() { s_game.drop(); }
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(s_game.expectCleanRun()); }
-    static vwtest::ReplayReport report(unsigned frame) { return s_game.report(frame); }
-
-    static vwtest::NewGameReplay s_game;
+    static void SetUpTestSuite() { play(stepsSession(), 480); }
 };
-
-vwtest::NewGameReplay SampleStepsAndLight::s_game;
 
 // The report's "se" line: effects started so far and the last one.
 struct Effects {
@@ -106,7 +99,7 @@ struct Light {
     bool drawn = false;
 };
 
-Light light(const vwtest::TempDir& work, unsigned frame, const vwtest::ReplayReport& r)
+Light light(const vwtest::Picture& picture, const vwtest::ReplayReport& r)
 {
     Light l;
     double angle = 0;
@@ -115,8 +108,6 @@ Light light(const vwtest::TempDir& work, unsigned frame, const vwtest::ReplayRep
     double px = 0, py = 0, sx = 0, sy = 0;
     std::istringstream(r["player"]) >> px >> py;
     std::istringstream(r["scroll"]) >> sx >> sy;
-    vwtest::Picture picture;
-    EXPECT_TRUE(picture.load(vwtest::reportPath(work, frame, "ppm"))) << "frame " << frame;
     const double x = px - sx, y = py - sy;
     l.drawn = picture.count(x - 24, y - 40, x + 24, y + 16, 0xFFFFFF, 25) > 0;
     return l;
@@ -157,7 +148,7 @@ TEST_F(SampleStepsAndLight, TheSwitchTurnsTheLightOffAndOnAndTheNextAreaKeepsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const vwtest::ReplayReport r = report(c.frame);
-        const Light l = light(s_game.work(), c.frame, r);
+        const Light l = light(picture(c.frame), r);
         EXPECT_EQ(l.on, c.on) << r["light"];
         EXPECT_EQ(l.drawn, c.on == 1);
     }
