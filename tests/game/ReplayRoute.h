@@ -7,6 +7,7 @@
 
 #include "game/ReplayScript.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct RouteStep {
     // Where a mouse clicks instead, on the logical screen (the pad and mouse
     // session clicks decides that have a point; negative: the pad's button).
     int clickX = -1, clickY = -1;
+    // A second press held with the first (the dash with a walk).
+    std::optional<Press> with = std::nullopt;
 };
 
 enum class CutScene { Any, Running, Over };
@@ -35,6 +38,10 @@ struct RouteMark {
     std::string scene;
     std::string area;
     CutScene cutScene = CutScene::Any;
+    // What the mark catches, by which the checks of that step find it.
+    std::string moment = {};
+    // The game has ended by then, through its own menus: no report.
+    bool ended = false;
 };
 
 struct Route {
@@ -48,8 +55,17 @@ inline constexpr const char* kDemoRunning = "2";
 
 // A new game: the boot without a save file, so with the first-run notice;
 // the title's press and Start; the opening cut-scene (its text window, its
-// question, the walk east, the camera's pan to the shrine and back); play in
-// the town.
+// question, the walk east, the camera's pan to the shrine, whose darkness
+// fades in, and back); then play in the town: down and east into the
+// wanderer's way (its round turns west at (1400, 900) on frame 1480, it
+// notices the player in its sight, chases with the heartbeat rising and
+// kills at its touch), the restart on the cut-scene's spot (896, 512), west
+// to the stone by the pond (450, 420), picked up facing it, readied on the
+// ring and thrown east, on to the statue (700, 200), its Record, and quit
+// through the pause menu. Walks are dashes, 3 pixels a frame, along one axis
+// at a time from spots every run reaches alike, so keys and the stick put
+// the player on the same pixel (a held stick reads full at once, there is
+// no ramp to drift over the walk).
 inline Route newGameRoute()
 {
     Route r;
@@ -64,18 +80,64 @@ inline Route newGameRoute()
         {420, Press::Decide}, {450, Press::Decide},
         // The cut-scene's question: decide takes the first answer; the
         // mouse clicks the last, whose right edge is the question's place.
-        {780, Press::Decide, 3, 470, 310}};
+        // The click decides eight frames later, so the wanderer walks its
+        // round eight frames behind in that session.
+        {780, Press::Decide, 3, 470, 310},
+        // From the restart spot down to (896, 896), then east along y 896
+        // into the wanderer's way, until it has caught the player (frame
+        // 1555, some 1265 pixels east).
+        {.frame = 1300, .press = Press::Down, .frames = 128, .with = Press::Dash},
+        {.frame = 1430, .press = Press::Right, .frames = 126, .with = Press::Dash},
+        // From the restart (frame 1575) west to (452, 512), up to (452, 482)
+        // facing the stone; Action picks it up.
+        {.frame = 1600, .press = Press::Left, .frames = 148, .with = Press::Dash},
+        {.frame = 1750, .press = Press::Up, .frames = 10, .with = Press::Dash},
+        {1770, Press::Decide},
+        // A step east (to 455) to face that way; the ring opens with the
+        // stone ready, the stone is chosen, and thrown: it lands at (615,
+        // 482) on frame 1838 and lies until frame 2018.
+        {.frame = 1776, .press = Press::Right, .frames = 1, .with = Press::Dash}, {1780, Press::Menu},
+        {1795, Press::Menu}, {1810, Press::Apply},
+        // East to (710, 482), up to (710, 257) before the statue, facing it.
+        {.frame = 1830, .press = Press::Right, .frames = 85, .with = Press::Dash},
+        {.frame = 1917, .press = Press::Up, .frames = 75, .with = Press::Dash},
+        // Action: the statue asks; Record (its first answer) saves, and its
+        // notice says so until frame 2180.
+        {2025, Press::Decide}, {2040, Press::Decide},
+        // The pause menu, its quit (the light switch's key and button), Yes
+        // and decide: the game ends.
+        {2185, Press::Pause}, {2205, Press::Light}, {2215, Press::Left}, {2225, Press::Decide}};
     r.marks = {{5, "boot", ""}, {100, "boot", ""}, {250, "boot", ""}, {400, "title", ""},
         // The scene's first frame, black before the cut-scene fades in.
         {451, "game", "town", CutScene::Running},
         // The text window, then the question under it.
         {650, "game", "town", CutScene::Running}, {760, "game", "town", CutScene::Running},
-        // Walking east, the camera on its way to the shrine, there, and back.
+        // Walking east, the camera on its way to the shrine, there before
+        // and after its darkness came, and on its way back.
         {830, "game", "town", CutScene::Running}, {1000, "game", "town", CutScene::Running},
-        {1100, "game", "town", CutScene::Running}, {1200, "game", "town", CutScene::Running},
+        {1060, "game", "town", CutScene::Running, "at the shrine"},
+        {1140, "game", "town", CutScene::Running, "the shrine dark"}, {1200, "game", "town", CutScene::Running},
         // The cut-scene is over; the camera follows the player.
-        {1320, "game", "town", CutScene::Over}};
-    r.quit = 1330;
+        {1320, "game", "town", CutScene::Over},
+        // On the way, the wanderer still on its round; noticed and chased;
+        // caught; back on the restart spot.
+        {1470, "game", "town", CutScene::Over, "toward the wanderer"},
+        {1505, "game", "town", CutScene::Over, "noticed"}, {1540, "game", "town", CutScene::Over, "chased"},
+        {1565, "game", "town", CutScene::Over, "caught"}, {1590, "game", "town", CutScene::Over, "restarted"},
+        // The stone: faced, picked up, readied, in flight, landed, still
+        // lying, gone.
+        {1765, "game", "town", CutScene::Over, "facing the stone"},
+        {1775, "game", "town", CutScene::Over, "picked up"}, {1805, "game", "town", CutScene::Over, "readied"},
+        {1815, "game", "town", CutScene::Over, "thrown"}, {1845, "game", "town", CutScene::Over, "landed"},
+        {2000, "game", "town", CutScene::Over, "lying"}, {2022, "game", "town", CutScene::Over, "gone"},
+        // The statue's question, then its notice after the save.
+        {2030, "game", "town", CutScene::Over, "the statue asks"},
+        {2100, "game", "town", CutScene::Over, "recorded"},
+        // The pause menu, its question whether to quit, Yes chosen; ended.
+        {2195, "game", "town", CutScene::Over, "paused"}, {2210, "game", "town", CutScene::Over, "asked to quit"},
+        {2220, "game", "town", CutScene::Over, "yes to quit"}, {2240, "", "", CutScene::Any, "ended", true}};
+    // Only reached if the menus did not end the game.
+    r.quit = 2300;
     return r;
 }
 
@@ -159,7 +221,10 @@ inline ReplayScript sessionOf(const Route& route, ReplayScheme scheme, const std
         const std::string held = scheme == ReplayScheme::Keys ? keyOf(step.press)
             : click                                           ? clickAt(step.clickX, step.clickY)
                                                               : padOf(step.press);
-        s.hold(step.frame, held);
+        const std::string with = !step.with || click ? ""
+            : scheme == ReplayScheme::Keys             ? " " + keyOf(*step.with)
+                                                       : " " + padOf(*step.with);
+        s.hold(step.frame, held + with);
         // The cursor stays where it clicked, so the release is no move.
         s.hold(step.frame + step.frames, click ? "cursor=" + held.substr(held.find("cursor=") + 7) : "");
     }

@@ -12,6 +12,7 @@
 #include "game/ReplayScript.h"
 #include "game/SampleData.h"
 #include "game/SampleGameTask.h"
+#include "game/ShrineDarkness.h"
 #include "support/TempDir.h"
 
 #include "world/Map/CMapHolder.h"
@@ -59,12 +60,6 @@ Point pointOf(const std::string& text)
     Point p;
     std::istringstream(text) >> p.x >> p.y;
     return p;
-}
-
-// The mean of the three channels over a logical rectangle.
-double meanLevel(const vwtest::Picture& p, double x0, double y0, double x1, double y1)
-{
-    return p.mean(x0, y0, x1, y1);
 }
 
 class SampleCutSceneReplay : public ::testing::Test {
@@ -144,10 +139,7 @@ TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrine
     vwtest::Picture before, dark;
     ASSERT_TRUE(before.load(vwtest::reportPath(*run.work, kAtShrine, "ppm")));
     ASSERT_TRUE(dark.load(vwtest::reportPath(*run.work, kShrineDark, "ppm")));
-    const double shrineBefore = meanLevel(before, 460, 252, 500, 292), shrineDark = meanLevel(dark, 460, 252, 500, 292);
-    EXPECT_GT(shrineBefore, 12.0) << "the unlit ground shows before the darkness";
-    EXPECT_LT(shrineDark, shrineBefore / 2.0);
-    EXPECT_NEAR(meanLevel(dark, 560, 100, 620, 140), meanLevel(before, 560, 100, 620, 140), 2.0);
+    vwtest::expectTheShrineDarkened(before, dark);
 }
 
 // The in-game scene on the sample's own areas and scripts.
