@@ -282,7 +282,7 @@ struct Found {
 };
 
 // The picture's pixels that pass `test`, inside the box and outside it;
-// those in `spared` (another thing's place) are not counted.
+// those outside it but in `spared` (another thing's place) are not counted.
 template <class Test>
 Found findInAndOut(const vwtest::Picture& p, const Box& box, double margin, Test&& test, const Box& spared = {0, 0, 0, 0})
 {
@@ -293,10 +293,8 @@ Found findInAndOut(const vwtest::Picture& p, const Box& box, double margin, Test
             if (!test(px))
                 continue;
             const Logical l = logicalOf(p, x, y);
-            if (spared.holds(l, margin))
-                continue;
             if (!box.holds(l, margin)) {
-                ++f.out;
+                f.out += spared.holds(l, margin) ? 0 : 1;
                 continue;
             }
             ++f.in;
