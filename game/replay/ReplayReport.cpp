@@ -12,10 +12,11 @@
 #include "flow/Title/CTitleTask.h"
 #include "framework/App/CGameApp.h"
 #include "framework/GameData/CGameData.h"
+#include "framework/GameData/SaveBlocks.h"
 #include "framework/GraResTable/CGraResTable.h"
 #include "framework/Screen/CScreenView.h"
-#include "framework/Sound/CGameSoundMgr.h"
 #include "framework/ScriptMgr/CScriptMgr.h"
+#include "framework/Sound/CGameSoundMgr.h"
 #include "framework/Text/CMessageWindowMgr.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
 #include "world/Item/CItemMgr.h"
@@ -164,6 +165,39 @@ std::string pictureLines(const Scene& scene)
     return out;
 }
 
+// What a save made now would write beyond the lines above, so a test can
+// build the file it expects: the saved flags that are set, the item counts
+// that are not 0 (count number:count), the sound levels, the achievement
+// marks set and the achievement counters, the counters, and the
+// environmental sound the place state takes.
+std::string saveLines()
+{
+    const CGameData* data = g_gameData;
+    if (!data)
+        return {};
+    std::string out = "setflags";
+    for (u32 flag = 0; flag < CFlagBlock::kSavedFlags; ++flag)
+        if (data->flags->get(i32(flag)) == 1)
+            out += " " + std::to_string(flag);
+    out += "\ncounts";
+    for (i32 index = 0; index < CItemBlock::kCounts; ++index)
+        if (const i32 count = data->items->count(index); count != 0)
+            out += " " + std::to_string(index) + ":" + std::to_string(count);
+    out += "\nlevels " + std::to_string(data->soundLevels->level(0)) + " " + std::to_string(data->soundLevels->level(1));
+    out += "\nachieved";
+    for (i32 mark = 0; mark < CTrophyBlock::kMarks; ++mark)
+        if (data->achievements->mark(mark) != 0)
+            out += " " + std::to_string(mark);
+    out += "\nachievementcounters";
+    for (i32 i = 0; i < CTrophyBlock::kCounters; ++i)
+        out += " " + std::to_string(data->achievements->counter(i));
+    out += "\ncounters";
+    for (i32 i = 0; i < 4; ++i)
+        out += " " + std::to_string(data->counters->counter(i));
+    out += "\nenvsound " + std::to_string(g_gameSoundMgr ? g_gameSoundMgr->envSoundId : -1) + "\n";
+    return out;
+}
+
 } // namespace
 
 std::string stateHash()
@@ -259,6 +293,10 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
         out += "flag " + std::to_string(flag) + " " + std::to_string(g_gameData ? g_gameData->flags->get(flag) : 0) + "\n";
     for (i32 item : items)
         out += "item " + std::to_string(item) + " " + std::to_string(g_itemMgr ? g_itemMgr->getNum(item) : 0) + "\n";
+    // The pause menu's question whether to quit (asked, cursor: 0 yes).
+    if (const auto* pause = g_menuMgr ? dynamic_cast<const CPauseMenu*>(g_menuMgr->screen) : nullptr)
+        out += "quit " + std::to_string(pause->quitAsked) + " " + std::to_string(pause->quitCursor) + "\n";
+    out += saveLines();
     out += pictureLines(scene);
     out += "hash " + stateHash() + "\n";
     return out;

@@ -18,6 +18,7 @@ function sample_statue_save()
     Yield()
   end
   local said = VwGameDataGetSaveLoadResult() == 1 and 155 or 156
+  sample_wait_for_no_text()
   local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 1, VwDrawGetString(said))
   Wait(60)
   VwDrawCloseMessage(w)
@@ -29,6 +30,7 @@ function gimmick_4007_update()
       VwGimmickSetOcupation(1)
       -- The statue takes the screen: a notice still showing goes.
       VwDrawCloseAllMessage()
+      sample_wait_for_no_text()
       -- The message frame stays up through the question and the save's word.
       VwDrawSetWindowView(1)
       local w = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 2, VwDrawGetString(150), VwDrawGetString(151))
@@ -36,6 +38,8 @@ function gimmick_4007_update()
       -- The press that woke the statue must not answer it.
       Yield()
       local answer = sample_answer(q)
+      -- Answered, the text goes at once, even while it still pops in.
+      VwDrawMessageFadeInEnd(w)
       VwDrawCloseMessage(w)
       if answer == 0 then
         sample_statue_save()

@@ -25,6 +25,16 @@ function sample_answer(q)
   end
 end
 
+-- Waits until every text window has gone. A window's number is its place
+-- in the list of windows, so one put up while another is still fading out
+-- has its number move down when that one goes, and the number the script
+-- holds could never close it.
+function sample_wait_for_no_text()
+  while VwDrawIsTextExist() == 1 do
+    Yield()
+  end
+end
+
 -- A character's initialize step: its animation file read in, the animation
 -- set, and the character handed on to its update script.
 function sample_load_and_show(animation)

@@ -37,6 +37,10 @@ struct RouteMark {
     std::string scene;
     std::string area;
     CutScene cutScene = CutScene::Any;
+    // What the mark catches, by which the checks of that step find it.
+    std::string moment = {};
+    // The game has ended by then, through its own menus: no report.
+    bool ended = false;
 };
 
 struct Route {
@@ -52,8 +56,17 @@ inline constexpr const char* kDemoRunning = "2";
 
 // A new game: the boot without a save file, so with the first-run notice;
 // the title's press and Start; the opening cut-scene (its text window, its
-// question, the walk east, the camera's pan to the shrine and back); play in
-// the town.
+// question, the walk east, the camera's pan to the shrine, whose darkness
+// fades in, and back); then play in the town: down and east into the
+// wanderer's way (its round turns west at (1400, 900) on frame 1480, it
+// notices the player in its sight, chases with the heartbeat rising and
+// kills at its touch), the restart on the cut-scene's spot (896, 512), west
+// to the stone by the pond (450, 420), picked up facing it, readied on the
+// ring and thrown east, on to the statue (700, 200), its Record, and quit
+// through the pause menu. Walks are dashes, 3 pixels a frame, along one axis
+// at a time from spots every run reaches alike, so keys and the stick put
+// the player on the same pixel (a held stick reads full at once, there is
+// no ramp to drift over the walk).
 inline Route newGameRoute()
 {
     Route r;
@@ -68,18 +81,65 @@ inline Route newGameRoute()
         {420, Press::Decide}, {450, Press::Decide},
         // The cut-scene's question: decide takes the first answer; the
         // mouse clicks the last, whose right edge is the question's place.
-        {780, Press::Decide, 3, 470, 310}};
+        // The click decides eight frames later, so the wanderer walks its
+        // round eight frames behind in that session.
+        {780, Press::Decide, 3, 470, 310},
+        // From the restart spot down to (896, 896), then east along y 896
+        // into the wanderer's way, until it has caught the player (frame
+        // 1555, some 1265 pixels east).
+        {.frame = 1300, .press = Press::Down, .frames = 128, .along = {Press::Dash}},
+        {.frame = 1430, .press = Press::Right, .frames = 126, .along = {Press::Dash}},
+        // From the restart (once the death display has played its 60 frames
+        // after the touch) west to (452, 512), up to (452, 482)
+        // facing the stone; Action picks it up.
+        {.frame = 1660, .press = Press::Left, .frames = 148, .along = {Press::Dash}},
+        {.frame = 1810, .press = Press::Up, .frames = 10, .along = {Press::Dash}},
+        {1830, Press::Decide},
+        // A step east (to 455) to face that way; the ring opens with the
+        // stone ready, the stone is chosen, and thrown: it lands at (615,
+        // 482) on frame 1898 and lies until frame 2078.
+        {.frame = 1836, .press = Press::Right, .frames = 1, .along = {Press::Dash}}, {1840, Press::Menu},
+        {1855, Press::Menu}, {1870, Press::Apply},
+        // East to (710, 482), up to (710, 257) before the statue, facing it.
+        {.frame = 1890, .press = Press::Right, .frames = 85, .along = {Press::Dash}},
+        {.frame = 1977, .press = Press::Up, .frames = 75, .along = {Press::Dash}},
+        // Action: the statue asks; Record (its first answer) saves, and its
+        // notice says so until frame 2240.
+        {2085, Press::Decide}, {2100, Press::Decide},
+        // The pause menu, its quit (the light switch's key and button), Yes
+        // and decide: the game ends.
+        {2245, Press::Pause}, {2265, Press::Light}, {2275, Press::Left}, {2285, Press::Decide}};
     r.marks = {{5, "boot", ""}, {100, "boot", ""}, {250, "boot", ""}, {400, "title", ""},
         // The scene's first frame, black before the cut-scene fades in.
         {451, "game", "town", CutScene::Running},
         // The text window, then the question under it.
         {650, "game", "town", CutScene::Running}, {760, "game", "town", CutScene::Running},
-        // Walking east, the camera on its way to the shrine, there, and back.
+        // Walking east, the camera on its way to the shrine, there before
+        // and after its darkness came, and on its way back.
         {830, "game", "town", CutScene::Running}, {1000, "game", "town", CutScene::Running},
-        {1100, "game", "town", CutScene::Running}, {1200, "game", "town", CutScene::Running},
+        {1060, "game", "town", CutScene::Running, "at the shrine"},
+        {1140, "game", "town", CutScene::Running, "the shrine dark"}, {1200, "game", "town", CutScene::Running},
         // The cut-scene is over; the camera follows the player.
-        {1320, "game", "town", CutScene::Over}};
-    r.quit = 1330;
+        {1320, "game", "town", CutScene::Over},
+        // On the way, the wanderer still on its round; noticed and chased;
+        // caught; back on the restart spot.
+        {1470, "game", "town", CutScene::Over, "toward the wanderer"},
+        {1505, "game", "town", CutScene::Over, "noticed"}, {1540, "game", "town", CutScene::Over, "chased"},
+        {1565, "game", "town", CutScene::Over, "caught"}, {1650, "game", "town", CutScene::Over, "restarted"},
+        // The stone: faced, picked up, readied, in flight, landed, still
+        // lying, gone.
+        {1825, "game", "town", CutScene::Over, "facing the stone"},
+        {1835, "game", "town", CutScene::Over, "picked up"}, {1865, "game", "town", CutScene::Over, "readied"},
+        {1875, "game", "town", CutScene::Over, "thrown"}, {1905, "game", "town", CutScene::Over, "landed"},
+        {2060, "game", "town", CutScene::Over, "lying"}, {2082, "game", "town", CutScene::Over, "gone"},
+        // The statue's question, then its notice after the save.
+        {2090, "game", "town", CutScene::Over, "the statue asks"},
+        {2160, "game", "town", CutScene::Over, "recorded"},
+        // The pause menu, its question whether to quit, Yes chosen; ended.
+        {2255, "game", "town", CutScene::Over, "paused"}, {2270, "game", "town", CutScene::Over, "asked to quit"},
+        {2280, "game", "town", CutScene::Over, "yes to quit"}, {2300, "", "", CutScene::Any, "ended", true}};
+    // Only reached if the menus did not end the game.
+    r.quit = 2360;
     return r;
 }
 

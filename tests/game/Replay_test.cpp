@@ -1,14 +1,18 @@
 // The real game binary in its replay mode on the sample data, over the route
-// of a whole play session (ReplayRoute.h): a new game from the first boot and
-// a continue of a save. Each route runs with keys and with pad and mouse,
-// each of those twice in fresh processes, all side by side. Every run twice
-// gives the same state at every marked frame; both schemes reach the same
-// places; and each marked frame shows what its report predicts: a full fade
-// is the fade colour everywhere but under the message windows' glyphs, the
-// glyphs lie where the windows put them, the player's sprite lies where the
-// position, the scroll and the camera put it and nowhere else; a continue
-// runs on the save image built from the blocks. One test looks at all of it:
-// the eight runs are what costs, and each test runs in a process of its own.
+// of a whole play session (ReplayRoute.h): a new game from the first boot
+// through the cut-scene, the wanderer's chase and kill, the restart, the
+// stone, the statue's save and the quit through the pause menu; then a
+// continue of the save that run wrote. Each route runs with keys and with pad
+// and mouse, each of those twice in fresh processes. Every run twice gives
+// the same state at every marked frame; both schemes reach the same places;
+// each marked frame shows what its report predicts: a full fade is the fade
+// colour everywhere but under the message windows' glyphs, the glyphs lie
+// where the windows put them, the player's sprite lies where the position,
+// the scroll and the camera put it and nowhere else, the unlit shrine shows
+// its darkness; each step of the play does what it should by the reports;
+// the statue's save is the image built from the state the game reported; a
+// continue runs on that save. One test looks at all of it: the eight runs
+// are what costs, and each test runs in a process of its own.
 
 #include "game/GameProcess.h"
 #include "game/Picture.h"
@@ -17,12 +21,14 @@
 #include "game/SampleData.h"
 #include "game/SamplePictures.h"
 #include "game/SaveImage.h"
+#include "game/ShrineDarkness.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,19 +45,8 @@ using vwtest::Press;
 using vwtest::ReplayScheme;
 using vwtest::Route;
 
-// The save the continue route starts from: the statue's record in the
-// town, the player standing before the statue (south of it, facing it, as
-// near as its Action reaches), with the minimap's flag set and two of item
-// 3002 (its row 1, counted for player group 2).
-constexpr int kMinimapFlag = 10300;
-constexpr float kStatueSpotX = 700.0f, kStatueSpotY = 256.0f;
-vwtest::SaveImage continueSave()
-{
-    vwtest::SaveImage image;
-    image.flag(kMinimapFlag).itemCount(2 * 1 + 2, 2).soundLevels(3, 3).place("town", kStatueSpotX, kStatueSpotY);
-    image.placeState(1, 2);
-    return image;
-}
+// The player group of the sample's protagonist, which a save keeps.
+constexpr std::uint32_t kPlayerGroup = 2;
 
 const std::vector<std::string> kReports = {"report flag 10300", "report item 3001", "report item 3002"};
 
@@ -60,8 +55,9 @@ const std::vector<std::string> kReports = {"report flag 10300", "report item 300
 // character's position.
 constexpr int kSpriteWidth = 48, kSpriteHeight = 64, kSpriteBorder = 6;
 constexpr int kSpriteInside[3] = {0xC8, 0xD0, 0xE0};
-// Its motions move it up by as much as this and back.
-constexpr double kMotionLift = 4.0;
+// Its motions move it up by as much as this and back (standing 2, walking 4,
+// dashing 6).
+constexpr double kMotionLift = 6.0;
 
 struct Numbers {
     std::vector<double> v;
@@ -85,7 +81,11 @@ struct Mark {
 
 struct GameRunMarks {
     std::unique_ptr<vwtest::ReplayProcess> process = std::make_unique<vwtest::ReplayProcess>();
+    // The marks the run reached (not those after the game ended).
     std::map<unsigned, Mark> marks;
+    int status = -1;
+    // The save file the run started on, empty without one.
+    std::string startSave;
     fs::path save() const { return *process->work / "savedata" / "savedata.sav"; }
 };
 
@@ -95,7 +95,7 @@ protected:
         const char* name;
         Route route;
         ReplayScheme scheme;
-        bool withSave;
+        bool continues;
         GameRunMarks runs[2];
     };
 
@@ -103,28 +103,47 @@ protected:
     {
         s_sample.build();
         s_cases = new std::vector<Case>();
-        for (auto [name, route, withSave] : {std::tuple{"new game", vwtest::newGameRoute(), false},
+        for (auto [name, route, continues] : {std::tuple{"new game", vwtest::newGameRoute(), false},
                  std::tuple{"continue", vwtest::continueRoute(), true}})
             for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse})
-                s_cases->push_back(Case{name, route, scheme, withSave, {}});
-        // Every run side by side, each in a fresh process and folder of its own.
-        for (Case& c : *s_cases)
-            for (GameRunMarks& run : c.runs) {
-                s_sample.copyTo(*run.process->work);
-                fs::remove(run.save());
-                if (c.withSave)
-                    continueSave().write(run.save());
-                run.process->start(vwtest::sessionOf(c.route, c.scheme, kReports));
+                s_cases->push_back(Case{name, route, scheme, continues, {}});
+        // The new games side by side, each in a fresh process and folder of
+        // its own, from no save; then the continues side by side, each on a
+        // copy of the save its scheme's first new game wrote.
+        for (bool continues : {false, true}) {
+            for (Case& c : *s_cases)
+                if (c.continues == continues)
+                    for (GameRunMarks& run : c.runs)
+                        start(c, run);
+            for (Case& c : *s_cases)
+                if (c.continues == continues)
+                    for (GameRunMarks& run : c.runs)
+                        finish(c, run);
+        }
+    }
+    static void start(const Case& c, GameRunMarks& run)
+    {
+        s_sample.copyTo(*run.process->work);
+        fs::remove(run.save());
+        if (c.continues) {
+            const fs::path written = caseOf("new game", c.scheme).runs[0].save();
+            if (fs::exists(written)) {
+                fs::copy_file(written, run.save());
+                run.startSave = vwtest::readFileBytes(run.save());
             }
-        for (Case& c : *s_cases)
-            for (GameRunMarks& run : c.runs) {
-                s_status.push_back(run.process->game->exitStatus(600));
-                for (const vwtest::RouteMark& m : c.route.marks) {
-                    Mark& mark = run.marks[m.frame];
-                    mark.report.load(vwtest::reportPath(*run.process->work, m.frame, "txt"));
-                    mark.picture.load(vwtest::reportPath(*run.process->work, m.frame, "ppm"));
-                }
-            }
+        }
+        run.process->start(vwtest::sessionOf(c.route, c.scheme, kReports));
+    }
+    static void finish(const Case& c, GameRunMarks& run)
+    {
+        run.status = run.process->game->exitStatus(600);
+        for (const vwtest::RouteMark& m : c.route.marks) {
+            if (m.ended)
+                continue;
+            Mark& mark = run.marks[m.frame];
+            mark.report.load(vwtest::reportPath(*run.process->work, m.frame, "txt"));
+            mark.picture.load(vwtest::reportPath(*run.process->work, m.frame, "ppm"));
+        }
     }
     static void TearDownTestSuite()
     {
@@ -144,11 +163,24 @@ protected:
                 return c;
         throw std::runtime_error("no such case");
     }
+    // The first run's mark of the route that catches `moment`.
+    static const Mark& at(const Case& c, const std::string& moment)
+    {
+        for (const vwtest::RouteMark& m : c.route.marks)
+            if (m.moment == moment)
+                return c.runs[0].marks.at(m.frame);
+        throw std::runtime_error("no mark catches " + moment);
+    }
 
     // The checks, each over every run (one set of runs serves them all).
     static void eachRunTwiceGivesTheSameStateAtEveryMark();
     static void keysAndPadWithMouseReachTheSamePlaces();
     static void everyMarkShowsWhatItsReportPredicts();
+    static void theUnlitShrineShowsItsDarkness();
+    static void theWandererNoticesChasesAndKillsAndThePlayerRestarts();
+    static void theStoneIsPickedUpReadiedAndThrown();
+    static void theStatueSavesWhatTheGameReported();
+    static void theGameQuitsThroughThePauseMenu();
     static void aContinueRunsOnTheSaveImageBuiltFromTheBlocks();
     static void aContinueReachesTheOldTownAndComesBack();
     static void aContinueRunsTheTownsCutSceneInItsRegion();
@@ -157,26 +189,30 @@ protected:
 
     static vwtest::BuiltSample s_sample;
     static std::vector<Case>* s_cases;
-    static std::vector<int> s_status;
 };
 
 vwtest::BuiltSample Replay::s_sample;
 std::vector<Replay::Case>* Replay::s_cases = nullptr;
-std::vector<int> Replay::s_status;
 
 void Replay::eachRunTwiceGivesTheSameStateAtEveryMark()
 {
-    size_t n = 0;
     for (const Case& c : *s_cases) {
         SCOPED_TRACE(what(c));
         for (const GameRunMarks& run : c.runs) {
             const vwtest::GameProcess& game = *run.process->game;
-            EXPECT_EQ(s_status[n++], 0) << game.stderrText();
+            EXPECT_EQ(run.status, 0) << game.stderrText();
             EXPECT_FALSE(vwtest::hasSanitizerReport(game.stderrText())) << game.stderrText();
             EXPECT_EQ(game.stderrText().find("loads still pending"), std::string::npos);
         }
         for (const vwtest::RouteMark& m : c.route.marks) {
             SCOPED_TRACE("frame " + std::to_string(m.frame));
+            if (m.ended) {
+                // Ended by the game's own menus, before the session's quit row.
+                EXPECT_LT(m.frame, c.route.quit);
+                for (const GameRunMarks& run : c.runs)
+                    EXPECT_FALSE(fs::exists(vwtest::reportPath(*run.process->work, m.frame, "txt")));
+                continue;
+            }
             const Mark& a = c.runs[0].marks.at(m.frame);
             const Mark& b = c.runs[1].marks.at(m.frame);
             ASSERT_FALSE(a.report["hash"].empty());
@@ -189,10 +225,12 @@ void Replay::eachRunTwiceGivesTheSameStateAtEveryMark()
     }
 }
 
-// Keys and pad with mouse reach the same places on the same frames. The
-// position may differ by what a stick adds to a key: a frame or two of
-// walking while the stick's reading leaves its dead zone (the walk is a
-// few pixels a frame), so within 16 pixels.
+// Keys and pad with mouse reach the same places on the same frames. A held
+// stick reads full from its first frame, so walks end on the same pixel;
+// the mouse's answer to the cut-scene's question comes eight frames after
+// the key's, so the wanderer walks its round that much behind and catches
+// the player a frame or so later (a dash step, 3 pixels, further on): the
+// places agree within 16 pixels.
 void Replay::keysAndPadWithMouseReachTheSamePlaces()
 {
     constexpr double kStickTolerance = 16.0;
@@ -200,6 +238,8 @@ void Replay::keysAndPadWithMouseReachTheSamePlaces()
         const Case& keys = caseOf(name, ReplayScheme::Keys);
         const Case& pad = caseOf(name, ReplayScheme::PadAndMouse);
         for (const vwtest::RouteMark& m : keys.route.marks) {
+            if (m.ended)
+                continue;
             SCOPED_TRACE(std::string(name) + ", frame " + std::to_string(m.frame));
             for (const Case* c : {&keys, &pad}) {
                 const Mark& mark = c->runs[0].marks.at(m.frame);
@@ -246,9 +286,10 @@ struct Found {
     Box within{1e9, 1e9, -1e9, -1e9};
 };
 
-// The picture's pixels that pass `test`, inside the box and outside it.
+// The picture's pixels that pass `test`, inside the box and outside it;
+// those outside it but in `spared` (another thing's place) are not counted.
 template <class Test>
-Found findInAndOut(const vwtest::Picture& p, const Box& box, double margin, Test&& test)
+Found findInAndOut(const vwtest::Picture& p, const Box& box, double margin, Test&& test, const Box& spared = {0, 0, 0, 0})
 {
     Found f;
     for (int y = 0; y < p.height; ++y)
@@ -258,7 +299,7 @@ Found findInAndOut(const vwtest::Picture& p, const Box& box, double margin, Test
                 continue;
             const Logical l = logicalOf(p, x, y);
             if (!box.holds(l, margin)) {
-                ++f.out;
+                f.out += spared.holds(l, margin) ? 0 : 1;
                 continue;
             }
             ++f.in;
@@ -332,32 +373,37 @@ void Replay::everyMarkShowsWhatItsReportPredicts()
                 });
                 EXPECT_EQ(off.out, 0) << "pixels off the fade colour " << mark.report["fade"];
             }
-            if (glyphs[0] > 0) {
-                // The windows' glyphs: white pixels, all of them where the glyphs went.
+            // In play (a menu draws its texts in its own colours).
+            const bool inPlay = mark.report["menu"] == "-";
+            const bool playerShown = !mark.report["player"].empty() && fade >> 24 == 0;
+            if (glyphs[0] > 0 && inPlay) {
+                // The windows' glyphs: white pixels, all of them where the
+                // glyphs went but for the protagonist's own white mark (the
+                // hand light's square, added over its middle, saturates).
                 sawGlyphs = true;
-                const Found lit = findInAndOut(p, glyphBox, 2.0, white);
+                const Box player = playerShown ? predictedSprite(mark) : Box{0, 0, 0, 0};
+                const Found lit = findInAndOut(p, glyphBox, 2.0, white, player);
                 EXPECT_GT(lit.in, int(glyphs[0]) * 4) << mark.report["glyphs"];
-                // Save the hand light's square, added over the protagonist's
-                // middle (white where it saturates), clear of the windows.
-                const int light
-                    = mark.report["player"].empty() ? 0 : findInAndOut(p, predictedSprite(mark), 0.0, white).in;
-                EXPECT_EQ(lit.out, light) << mark.report["glyphs"];
+                EXPECT_EQ(lit.out, 0) << mark.report["glyphs"];
             }
-            if (fade >> 24 == 0 && !mark.report["player"].empty() && glyphs[0] == 0) {
+            // Standing, walking or dashing (a death plays a picture of its own).
+            const bool playing = Numbers(mark.report["playerstate"])[0] == 2.0;
+            if (playerShown && playing && inPlay && glyphs[0] == 0) {
                 // The protagonist's inside where the report puts it, and nowhere else.
                 sawSprite = true;
                 const Box sprite = predictedSprite(mark);
                 const std::string where = mark.report["player"] + " camera " + mark.report["camera"];
-                const Found shown = findInAndOut(p, sprite, 3.0, protagonistShade);
+                // Upwards a motion lifts the picture a little.
+                const double lift = kMotionLift / (2.0 - Numbers(mark.report["camera"])[6]);
+                const Box reach{sprite.x0, sprite.y0 - lift, sprite.x1, sprite.y1};
+                const Found shown = findInAndOut(p, reach, 3.0, protagonistShade);
                 const double area = (sprite.x1 - sprite.x0) * (sprite.y1 - sprite.y0) * p.width / 960.0 * p.height / 544.0;
                 EXPECT_GT(shown.in, area / 2) << where;
                 EXPECT_EQ(shown.out, 0) << where;
                 // Within a pixel of the prediction: the pixel centres lie half
-                // a back buffer pixel inside, the filter may blend one more
-                // into the inside's colour at each edge, and upwards a motion
-                // lifts the picture a little.
+                // a back buffer pixel inside and the filter may blend one more
+                // into the inside's colour at each edge.
                 const double half = 0.5 * 960.0 / p.width, blend = 960.0 / p.width;
-                const double lift = kMotionLift / (2.0 - Numbers(mark.report["camera"])[6]);
                 EXPECT_NEAR(shown.within.x0, sprite.x0 + half, 1.0 + blend) << where;
                 EXPECT_NEAR(shown.within.x1, sprite.x1 - half, 1.0 + blend) << where;
                 EXPECT_GE(shown.within.y0, sprite.y0 + half - lift - 1.0 - blend) << where;
@@ -373,21 +419,266 @@ void Replay::everyMarkShowsWhatItsReportPredicts()
     EXPECT_TRUE(sawSprite);
 }
 
-// A continue loads the save image the test built from the blocks: the flags
-// and counts it holds are what the game reports, in the area it names; a
-// run that does not save leaves the file byte for byte as it was.
+// The shrine's darkness in the back buffer: the same view of the unlit
+// ground there with the camera on it, before and after the cut-scene laid
+// the darkness over it.
+void Replay::theUnlitShrineShowsItsDarkness()
+{
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("new game", scheme);
+        SCOPED_TRACE(what(c));
+        const Mark& before = at(c, "at the shrine");
+        const Mark& dark = at(c, "the shrine dark");
+        for (const Mark* m : {&before, &dark})
+            ASSERT_EQ(m->report["scroll"], "672.000 112.000") << "the camera on the shrine";
+        vwtest::expectTheShrineDarkened(before.picture, dark.picture);
+    }
+}
+
+struct Point {
+    double x = 0, y = 0;
+};
+Point playerOf(const Mark& m)
+{
+    const Numbers p(m.report["player"]);
+    return {p[0], p[1]};
+}
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+int playerStateOf(const Mark& m) { return int(Numbers(m.report["playerstate"])[0]); }
+int facingOf(const Mark& m) { return int(Numbers(m.report["playerstate"])[1]); }
+
+// The "enemy" line: id, number, x, y, facing, discovery state.
+struct Enemy {
+    Point at;
+    int facing = 0, discovery = -1;
+};
+Enemy wandererOf(const Mark& m)
+{
+    const Numbers e(m.report["enemy"]);
+    EXPECT_EQ(e[1], 100.0) << m.report["enemy"];
+    return {{e[2], e[3]}, int(e[4]), int(e[5])};
+}
+
+// The "thrown" line: the count, then number, x and y of each.
+struct Thrown {
+    int count = -1, number = 0;
+    Point at;
+};
+Thrown thrownOf(const Mark& m)
+{
+    const Numbers t(m.report["thrown"]);
+    return {int(t[0]), int(t[1]), {t[2], t[3]}};
+}
+
+std::string countOf(const Mark& m, int item)
+{
+    const std::string prefix = std::to_string(item) + " ";
+    for (const std::string& line : m.report.items)
+        if (line.rfind(prefix, 0) == 0)
+            return line.substr(prefix.size());
+    return "?";
+}
+
+// The wanderer walks its round while the player comes; it notices them
+// ahead of it in its sight, chases with the heartbeat rising to the top and
+// kills at its touch; the player starts over on the restart point the
+// cut-scene set, the death counted.
+void Replay::theWandererNoticesChasesAndKillsAndThePlayerRestarts()
+{
+    constexpr int kNone = 0, kFound = 1, kActive = 2, kDeath = 3, kWest = 4;
+    // Its sight's range, its contact radius with the player's hit radius.
+    constexpr double kViewRange = 320.0, kContactReach = 24.0 + 16.0;
+    constexpr int kDeathCounter = 9;
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("new game", scheme);
+        SCOPED_TRACE(what(c));
+        const Mark& toward = at(c, "toward the wanderer");
+        const Mark& noticed = at(c, "noticed");
+        const Mark& chased = at(c, "chased");
+        const Mark& caught = at(c, "caught");
+        const Mark& restarted = at(c, "restarted");
+        const auto heartbeat = [](const Mark& m) { return int(Numbers(m.report["heartbeat"])[0]); };
+        const auto apart = [](const Mark& m) { return distance(wandererOf(m).at, playerOf(m)); };
+
+        EXPECT_EQ(wandererOf(toward).discovery, kNone) << toward.report["enemy"];
+        EXPECT_EQ(heartbeat(toward), 1);
+        // Ahead of it: it faces west, the player west of it within its range.
+        const Enemy seeing = wandererOf(noticed);
+        EXPECT_EQ(seeing.discovery, kFound) << noticed.report["enemy"];
+        EXPECT_EQ(seeing.facing, kWest);
+        EXPECT_LT(playerOf(noticed).x, seeing.at.x);
+        EXPECT_LT(apart(noticed), kViewRange);
+        EXPECT_EQ(heartbeat(noticed), 2);
+        EXPECT_EQ(wandererOf(chased).discovery, kFound);
+        EXPECT_LT(apart(chased), apart(noticed));
+        EXPECT_EQ(heartbeat(chased), 3);
+        for (const Mark* m : {&toward, &noticed, &chased})
+            EXPECT_EQ(playerStateOf(*m), kActive) << m->report["frame"];
+
+        EXPECT_EQ(playerStateOf(caught), kDeath);
+        EXPECT_LT(apart(caught), kContactReach) << caught.report["enemy"] << " / " << caught.report["player"];
+        EXPECT_EQ(Numbers(caught.report["achievementcounters"])[kDeathCounter], 0.0);
+
+        EXPECT_EQ(restarted.report["player"], "896.000 512.000 0.000");
+        EXPECT_EQ(playerStateOf(restarted), kActive);
+        EXPECT_EQ(restarted.report["restart"], "896.000 512.000 town");
+        EXPECT_EQ(Numbers(restarted.report["achievementcounters"])[kDeathCounter], 1.0);
+    }
+}
+
+// The stone by the pond, faced from below within reach, is picked up (its
+// count 0 -> 1); readied on the ring it is still 1 and nothing flies;
+// thrown, the count is 0 and the stone flies east from the player, lands
+// its throw distance on, lies there and is gone.
+void Replay::theStoneIsPickedUpReadiedAndThrown()
+{
+    constexpr int kStone = 3001, kUp = 8, kEast = 6;
+    constexpr double kReach = 80.0, kThrowDistance = 160.0;
+    const Point lying{450.0, 420.0};
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("new game", scheme);
+        SCOPED_TRACE(what(c));
+        const Mark& facing = at(c, "facing the stone");
+        const Mark& picked = at(c, "picked up");
+        const Mark& readied = at(c, "readied");
+        const Mark& thrown = at(c, "thrown");
+        const Mark& landed = at(c, "landed");
+        const Mark& lies = at(c, "lying");
+        const Mark& gone = at(c, "gone");
+
+        EXPECT_EQ(countOf(facing, kStone), "0");
+        EXPECT_EQ(facingOf(facing), kUp);
+        EXPECT_LE(distance(playerOf(facing), lying), kReach) << facing.report["player"];
+        EXPECT_EQ(countOf(picked, kStone), "1");
+        EXPECT_EQ(countOf(readied, kStone), "1") << "readying spends nothing";
+        EXPECT_EQ(thrownOf(readied).count, 0);
+        EXPECT_EQ(facingOf(readied), kEast);
+
+        const Point from = playerOf(readied);
+        EXPECT_EQ(countOf(thrown, kStone), "0");
+        const Thrown flying = thrownOf(thrown);
+        ASSERT_EQ(flying.count, 1) << thrown.report["thrown"];
+        EXPECT_EQ(flying.number, kStone);
+        EXPECT_GT(flying.at.x, from.x);
+        EXPECT_LT(flying.at.x, from.x + kThrowDistance);
+        EXPECT_DOUBLE_EQ(flying.at.y, from.y);
+        for (const Mark* m : {&landed, &lies}) {
+            const Thrown down = thrownOf(*m);
+            ASSERT_EQ(down.count, 1) << m->report["frame"] << ": " << m->report["thrown"];
+            EXPECT_DOUBLE_EQ(down.at.x, from.x + kThrowDistance);
+            EXPECT_DOUBLE_EQ(down.at.y, from.y);
+        }
+        EXPECT_EQ(thrownOf(gone).count, 0) << gone.report["thrown"];
+        EXPECT_EQ(countOf(gone, kStone), "0");
+    }
+}
+
+// The save file as the game would write it from the state a report gives:
+// the set flags, the item counts, the sound levels, the achievements and
+// counters, the player's place in `area` (in whole pixels, as the statue
+// passes it), the talisman worn, the player group and the area's sound.
+vwtest::SaveImage saveImageOf(const vwtest::ReplayReport& r, const std::string& area)
+{
+    vwtest::SaveImage image;
+    for (double flag : Numbers(r["setflags"]).v)
+        image.flag(int(flag));
+    std::istringstream counts(r["counts"]);
+    for (std::string entry; counts >> entry;) {
+        const size_t colon = entry.find(':');
+        image.itemCount(std::stoi(entry.substr(0, colon)), std::stoi(entry.substr(colon + 1)));
+    }
+    const Numbers levels(r["levels"]);
+    image.soundLevels(std::uint32_t(levels[0]), std::uint32_t(levels[1]));
+    for (double mark : Numbers(r["achieved"]).v)
+        image.achieved(int(mark));
+    const Numbers achievements(r["achievementcounters"]), counters(r["counters"]);
+    for (int i = 0; i < 12; ++i)
+        image.achievementCounter(i, std::int32_t(achievements[size_t(i)]));
+    for (int i = 0; i < 4; ++i)
+        image.counter(i, std::int32_t(counters[size_t(i)]));
+    const Numbers player(r["player"]);
+    image.place(area, float(std::trunc(player[0])), float(std::trunc(player[1])));
+    image.placeState(0, std::uint32_t(Numbers(r["talisman"])[0]))
+        .placeState(1, kPlayerGroup)
+        .placeState(2, std::uint32_t(std::int32_t(Numbers(r["envsound"])[0])));
+    return image;
+}
+
+// The statue asks, before it, facing it; Record saves: the file the run
+// leaves is, byte for byte, the image built from what the game reported
+// while the statue's notice showed (nothing after it saves again).
+void Replay::theStatueSavesWhatTheGameReported()
+{
+    constexpr double kReach = 80.0;
+    const Point statue{700.0, 200.0};
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("new game", scheme);
+        SCOPED_TRACE(what(c));
+        const Mark& asks = at(c, "the statue asks");
+        const Mark& recorded = at(c, "recorded");
+        EXPECT_EQ(asks.report["windows"], "1 1") << "its text and its question";
+        EXPECT_EQ(facingOf(asks), 8);
+        EXPECT_LE(distance(playerOf(asks), statue), kReach);
+        EXPECT_EQ(recorded.report["windows"], "1 0") << "its notice";
+        EXPECT_EQ(recorded.report["player"], asks.report["player"]);
+        // The notice goes when its time is up: by the pause no glyph stands
+        // on its line (from y 450), only the pause menu's hint above it.
+        EXPECT_LT(Numbers(at(c, "paused").report["glyphs"])[4], 450.0) << at(c, "paused").report["glyphs"];
+        ASSERT_TRUE(fs::exists(c.runs[0].save())) << "the statue saved nothing";
+        EXPECT_TRUE(vwtest::readFileBytes(c.runs[0].save()) == saveImageOf(recorded.report, "town").onDisk());
+    }
+}
+
+// The pause menu ends the game: paused, its quit asks with No chosen, Left
+// goes to Yes and decide ends the game (status 0 with every run), frames
+// before the session's own quit row.
+void Replay::theGameQuitsThroughThePauseMenu()
+{
+    for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
+        const Case& c = caseOf("new game", scheme);
+        SCOPED_TRACE(what(c));
+        // The quit line: whether quitting is asked, the cursor (0 yes), all
+        // on the pause menu's top page.
+        EXPECT_EQ(at(c, "paused").report["quit"], "0 1");
+        EXPECT_EQ(at(c, "asked to quit").report["quit"], "1 1");
+        EXPECT_EQ(at(c, "yes to quit").report["quit"], "1 0");
+        for (const char* moment : {"paused", "asked to quit", "yes to quit"}) {
+            EXPECT_EQ(at(c, moment).report["menu"], "kind 0") << moment;
+            EXPECT_EQ(at(c, moment).report["pause"].substr(0, 2), "0 ") << moment;
+        }
+    }
+}
+
+// A continue loads the save its scheme's new game wrote: it plays on in the
+// town on the spot the statue saved, with the flags, counts, achievements
+// and talisman the save holds; a run that does not save leaves the file
+// byte for byte as it was.
 void Replay::aContinueRunsOnTheSaveImageBuiltFromTheBlocks()
 {
     for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
         const Case& c = caseOf("continue", scheme);
         SCOPED_TRACE(what(c));
-        const Mark& inGame = c.runs[0].marks.at(vwtest::kContinueInTown);
-        EXPECT_EQ(inGame.report.flag(kMinimapFlag), "1");
-        EXPECT_EQ(inGame.report.items, (std::vector<std::string>{"3001 0", "3002 2"}));
+        const Mark& recorded = at(caseOf("new game", scheme), "recorded");
+        ASSERT_FALSE(c.runs[0].startSave.empty()) << "no save to continue";
+        EXPECT_TRUE(c.runs[0].startSave == saveImageOf(recorded.report, "town").onDisk());
+        // The first marked frame in play, before the player has moved.
+        const auto first = std::find_if(c.route.marks.begin(), c.route.marks.end(),
+            [](const vwtest::RouteMark& m) { return m.scene == "game"; });
+        ASSERT_NE(first, c.route.marks.end());
+        const Mark& inGame = c.runs[0].marks.at(first->frame);
         EXPECT_NE(inGame.report["area"].find("town"), std::string::npos) << inGame.report["area"];
-        // The town's entry puts the protagonist on the saved spot.
-        EXPECT_EQ(inGame.report["player"].substr(0, 15), "700.000 256.000") << inGame.report["player"];
-        EXPECT_TRUE(vwtest::readFileBytes(c.runs[0].save()) == continueSave().onDisk());
+        const Numbers saved(recorded.report["player"]), player(inGame.report["player"]);
+        EXPECT_EQ(player[0], std::trunc(saved[0])) << inGame.report["player"];
+        EXPECT_EQ(player[1], std::trunc(saved[1])) << inGame.report["player"];
+        for (const char* line : {"setflags", "counts", "achievementcounters", "talisman"})
+            EXPECT_EQ(inGame.report[line], recorded.report[line]) << line;
+        // The flags both routes report (the continue's own come on top).
+        for (const std::string& flag : recorded.report.flags)
+            EXPECT_NE(std::find(inGame.report.flags.begin(), inGame.report.flags.end(), flag), inGame.report.flags.end())
+                << flag;
+        EXPECT_EQ(inGame.report.items, recorded.report.items);
+        for (const GameRunMarks& run : c.runs)
+            EXPECT_TRUE(vwtest::readFileBytes(run.save()) == run.startSave);
     }
     // The new game starts from nothing: no flag, no item.
     const Case& fresh = caseOf("new game", ReplayScheme::Keys);
@@ -426,7 +717,9 @@ void Replay::aContinueReachesTheOldTownAndComesBack()
             double x, y;
             const char* diary;
         };
-        for (const Stop& stop : {Stop{vwtest::kContinueInTown, "town", kStatueSpotX, kStatueSpotY, "0"},
+        // The statue's spot, as the new game saved it (in whole pixels).
+        const Numbers saved(at(caseOf("new game", scheme), "recorded").report["player"]);
+        for (const Stop& stop : {Stop{vwtest::kContinueInTown, "town", std::trunc(saved[0]), std::trunc(saved[1]), "0"},
                  Stop{vwtest::kContinueInOldTown, "oldtown", 2240, 24960, "1"},
                  Stop{vwtest::kContinueBackInTown, "town", 112, 512, "1"}}) {
             SCOPED_TRACE("frame " + std::to_string(stop.frame));
@@ -569,6 +862,26 @@ TEST_F(Replay, TheSessionRouteWithKeysAndWithPadAndMouse)
     {
         SCOPED_TRACE("every mark shows what its report predicts");
         everyMarkShowsWhatItsReportPredicts();
+    }
+    {
+        SCOPED_TRACE("the unlit shrine shows its darkness");
+        theUnlitShrineShowsItsDarkness();
+    }
+    {
+        SCOPED_TRACE("the wanderer notices, chases and kills, and the player restarts");
+        theWandererNoticesChasesAndKillsAndThePlayerRestarts();
+    }
+    {
+        SCOPED_TRACE("the stone is picked up, readied and thrown");
+        theStoneIsPickedUpReadiedAndThrown();
+    }
+    {
+        SCOPED_TRACE("the statue saves what the game reported");
+        theStatueSavesWhatTheGameReported();
+    }
+    {
+        SCOPED_TRACE("the game quits through the pause menu");
+        theGameQuitsThroughThePauseMenu();
     }
     {
         SCOPED_TRACE("a continue runs on the save image built from the blocks");

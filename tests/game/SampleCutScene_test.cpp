@@ -15,6 +15,7 @@
 #include "game/SampleData.h"
 #include "game/SampleGameTask.h"
 #include "game/SamplePictures.h"
+#include "game/ShrineDarkness.h"
 #include "support/TempDir.h"
 
 #include "world/Map/CMapHolder.h"
@@ -62,12 +63,6 @@ Point pointOf(const std::string& text)
     Point p;
     std::istringstream(text) >> p.x >> p.y;
     return p;
-}
-
-// The mean of the three channels over a logical rectangle.
-double meanLevel(const vwtest::Picture& p, double x0, double y0, double x1, double y1)
-{
-    return p.mean(x0, y0, x1, y1);
 }
 
 // One new game played through the cut-scene serves every check (some 1400
@@ -131,11 +126,7 @@ TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrine
     // The same view of the shrine before and after the darkness came: the
     // screen's middle (the shrine's trodden earth) is much darker, a spot of
     // the town away from it is as it was.
-    const vwtest::Picture before = picture(kAtShrine), dark = picture(kShrineDark);
-    const double shrineBefore = meanLevel(before, 460, 252, 500, 292), shrineDark = meanLevel(dark, 460, 252, 500, 292);
-    EXPECT_GT(shrineBefore, 12.0) << "the unlit ground shows before the darkness";
-    EXPECT_LT(shrineDark, shrineBefore / 2.0);
-    EXPECT_NEAR(meanLevel(dark, 560, 100, 620, 140), meanLevel(before, 560, 100, 620, 140), 2.0);
+    vwtest::expectTheShrineDarkened(picture(kAtShrine), picture(kShrineDark));
 }
 
 // The cut-scene's words and question show in the message windows' frame: the

@@ -22,6 +22,7 @@ public:
     static constexpr size_t kSize = 7164;
     static constexpr size_t kItemsAt = 5000;
     static constexpr size_t kSoundAt = 6976;
+    static constexpr size_t kAchievementsAt = 6984;
     static constexpr size_t kCountersAt = 7072;
     static constexpr size_t kLocationAt = 7104;
     static constexpr size_t kPlaceStateAt = 7152;
@@ -54,6 +55,18 @@ public:
     }
     // Warp destination (0), protagonist (1), music (2).
     SaveImage& placeState(int index, std::uint32_t value) { return word(kPlaceStateAt + 4 * size_t(index), value); }
+    // Achievement mark `number` (0..39) set, achievement counter `index` (0..11).
+    SaveImage& achieved(int number)
+    {
+        bytes[kAchievementsAt + size_t(number)] = 1;
+        return *this;
+    }
+    SaveImage& achievementCounter(int index, std::int32_t value)
+    {
+        return word(kAchievementsAt + 40 + 4 * size_t(index), std::uint32_t(value));
+    }
+    // Counter `index` (0..3): found graffiti, offered money, consumed money, thrown objects.
+    SaveImage& counter(int index, std::int32_t value) { return word(kCountersAt + 4 * size_t(index), std::uint32_t(value)); }
 
     // The file as the game writes it.
     std::string onDisk() const
