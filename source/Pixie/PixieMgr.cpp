@@ -111,6 +111,19 @@ void PixieMgr::serve(u32 home, u32 mode)
     }
 }
 
+bool PixieMgr::join(u32 index, u64* phase)
+{
+    const u64 started = u64(1) << index;
+    u64 s = m_phaseState.load(std::memory_order_acquire);
+    do {
+        if (!(s & kPhaseOpen) || !(s & started))
+            return false;
+    } while (!m_phaseState.compare_exchange_weak(s, s | (started << kJoinedShift), std::memory_order_acq_rel,
+        std::memory_order_acquire));
+    *phase = s >> 32;
+    return true;
+}
+
 void PixieMgr::runPhase(u32 mode)
 {
     activeSnapshot.exchange(activeHead);
@@ -131,8 +144,8 @@ void PixieMgr::runPhase(u32 mode)
     // workers' wake-up is spent working and the phase has four cores; no
     // more workers are woken than there are runs beside this thread's first.
     const u32 runs = (n + kClaimRun - 1) / kClaimRun;
-    bool woken[kWorkerCount] = {};
     const bool alone = n < kServeAloneBelow;
+    u64 started = 0;
     for (u32 i = 0; i < kWorkerCount && i + 1 < runs && !alone; ++i) {
         // A worker whose thread could not be made leaves its stretch to the
         // others, which claim from every stretch once their own is done.
@@ -140,14 +153,27 @@ void PixieMgr::runPhase(u32 mode)
             continue;
         workers[i]->mode = mode;
         workers[i]->done.reset();
-        workers[i]->start.set();
-        woken[i] = true;
+        started |= u64(1) << i;
     }
-    serve(kWorkerCount, mode);
-    const PixieSpinDeadline spinUntil = pixieSpinDeadline(kPixiePhaseSpinMicroseconds);
+    const u64 phase = ++m_phaseNumber;
+    m_phaseState.store(phase << 32 | kPhaseOpen | started, std::memory_order_release);
     for (u32 i = 0; i < kWorkerCount; ++i)
-        if (woken[i])
+        if (started & (u64(1) << i))
+            workers[i]->start.set();
+    serve(kWorkerCount, mode);
+    // Every run is claimed: close the phase, and wait for those who joined.
+    const u64 joined = m_phaseState.fetch_and(~kPhaseOpen, std::memory_order_acq_rel) >> kJoinedShift & 0xFF;
+    const PixieSpinDeadline spinUntil = pixieSpinDeadline(kPixiePhaseSpinMicroseconds);
+    for (u32 i = 0; i < kWorkerCount; ++i) {
+        if (!(joined & (u64(1) << i)))
+            continue;
+        // The done event may still be set from a phase before; the number
+        // stored ahead of each set is what tells this phase's.
+        while (workers[i]->finished.load(std::memory_order_acquire) != phase) {
             pixieSpinThenWait(workers[i]->done, spinUntil);
+            workers[i]->done.reset();
+        }
+    }
 }
 
 void PixieMgr::runUpdate() { runPhase(PixiePhase_Update); }

@@ -11,9 +11,15 @@
 // more of the phase to the rest. A phase over only a few instances runs on
 // the calling thread alone.
 //
+// A worker takes part in a phase only if it joins while the phase is open;
+// the calling thread closes it when it has served the last run and then
+// waits for the workers that joined, not for one whose wake comes late (on
+// a virtual machine an idle core can take a millisecond and more to run a
+// woken thread, longer than a whole phase).
+//
 // Only the main thread lends and returns instances, loads and unloads
-// resources and starts phases; a phase blocks it until every worker is done,
-// so the lists and maps never change while workers read them.
+// resources and starts phases; a phase blocks it until every worker that
+// joined is done, so the lists and maps never change while workers read them.
 
 #include "Core/File/CFileHandle.h"
 #include "Core/File/RefPtr.h"
@@ -78,6 +84,11 @@ public:
     // stretch `home` first (a worker's index, or kWorkerCount for the thread
     // that started the phase), until none is left.
     void serve(u32 home, u32 mode);
+    // For worker `index` woken by a start event: true, with the phase's
+    // number, when a phase is open and started it; the worker then serves
+    // it and stores the number as finished. False when the phase it was
+    // woken for is already closed.
+    bool join(u32 index, u64* phase);
     bool stopping() const { return m_stopping.load(); }
 
     std::unique_ptr<PixieInstance[]> pool;
@@ -100,6 +111,13 @@ private:
     static void pushFront(PixieInstance*& head, PixieInstance* instance);
 
     std::atomic<bool> m_stopping{false};
+    // The phase state in one word, so that a join and the close cannot pass
+    // each other: the phase's number in the upper half, then the open bit,
+    // the workers joined and the workers started, a bit for each.
+    static constexpr u64 kPhaseOpen = u64(1) << 31;
+    static constexpr u32 kJoinedShift = 8;
+    std::atomic<u64> m_phaseState{0};
+    u64 m_phaseNumber = 0;
     // One worker's stretch of the phase's list: the next instance to claim
     // and the end, on a line of its own, since the claims write it.
     struct alignas(64) Stretch {

@@ -16,9 +16,18 @@ unsigned pixieWorker(void* arg)
         w->start.reset();
         if (w->manager->stopping())
             break;
+        // A wake that comes after its phase was over finds it closed and
+        // waits for the next start; it takes no scratch, since outside a
+        // phase the main thread uses the arena without a lock.
+        u64 phase = 0;
+        if (!w->manager->join(w->index, &phase))
+            continue;
         pixieScratchRefill();
-        w->manager->serve(w->index, w->mode);
-        spin = w->mode == PixiePhase_Update ? kPixiePhaseSpinMicroseconds : kPixieSpinMicroseconds;
+        const u32 mode = w->mode;
+        w->manager->serve(w->index, mode);
+        spin = mode == PixiePhase_Update ? kPixiePhaseSpinMicroseconds : kPixieSpinMicroseconds;
+        // The record is the main thread's again from here.
+        w->finished.store(phase, std::memory_order_release);
         w->done.set();
     }
     w->done.set();

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iterator>
+#include <thread>
+#include <vector>
+
 using namespace pixietest;
 
 namespace {
@@ -30,6 +35,40 @@ TEST_F(PixieWorkers, PhasesReturnForAnyNumberOfInstances)
         lent.back()->setAnimation(fx::kIdle, false);
     }
     EXPECT_EQ(mgr->activeMax, 4);
+}
+
+TEST_F(PixieWorkers, PhasesOfChangingLengthServeEachInstanceOnce)
+{
+    // Long and short lists in turn start all, some or none of the workers,
+    // and pauses longer than their spin let them block, so a worker's wake
+    // can come after its phase was closed, or while the next one runs.
+    loadFixture(1);
+    std::vector<RefPtr<PixieInstance>> lent;
+    const size_t lengths[] = {40, 3, 9, 0, 13, 8, 1, 20, 12, 64, 7, 17};
+    for (int round = 0; round < 600; ++round) {
+        const size_t want = lengths[size_t(round) % std::size(lengths)];
+        if (lent.size() > want)
+            lent.resize(want);
+        while (lent.size() < want) {
+            lent.push_back(lend());
+            lent.back()->setAnimation(fx::kWalk, false);
+        }
+        for (auto& p : lent)
+            p->frame = 0;
+        if (round % 3 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g_graFrameArena->advance(true);
+        pixieFrame();
+        mgr->runUpdate();
+        // One step each: an instance served twice would stand two frames on.
+        for (size_t i = 0; i < lent.size(); ++i) {
+            ASSERT_EQ(lent[i]->updated, 1) << "round " << round << ", instance " << i;
+            ASSERT_EQ(lent[i]->frame, 1.0f) << "round " << round << ", instance " << i;
+        }
+        mgr->runBuild();
+        for (size_t i = 0; i < lent.size(); ++i)
+            ASSERT_EQ(lent[i]->updated, 0) << "round " << round << ", instance " << i;
+    }
 }
 
 TEST_F(PixieWorkers, OwnerDrivenInstancesAreCountedButNotServed)
