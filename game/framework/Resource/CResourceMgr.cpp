@@ -201,7 +201,7 @@ void CResourceMgr::open(CResourceFile* r)
         if (handle && !handle->readAll(0, true, nullptr, nullptr, nullptr))
             handle.reset();
         if (!handle) {
-            fail(r, (std::string("cannot open ") + kLooseFolder).c_str());
+            fail(r, "cannot open", kLooseFolder);
             return;
         }
     } else {
@@ -238,7 +238,7 @@ void CResourceMgr::handOver(CResourceFile* r)
     r->state = kResourceReady;
 }
 
-void CResourceMgr::fail(CResourceFile* r, const char* why)
+void CResourceMgr::fail(CResourceFile* r, const char* why, const char* folder)
 {
     // A queued resource was never handed over, so the decode thread never
     // writes the flag that users poll.
@@ -247,7 +247,7 @@ void CResourceMgr::fail(CResourceFile* r, const char* why)
     r->state = kResourceFailed;
     std::string line = std::string("resource ") + why;
     if (r->name[0])
-        line += std::string(" ") + r->name;
+        line += std::string(" ") + folder + r->name;
     JN_LOG(2, line);
 }
 

@@ -54,7 +54,7 @@ private:
     void open(CResourceFile* r);
     void handOver(CResourceFile* r);
     void decode(CResourceFile* r);
-    void fail(CResourceFile* r, const char* why);
+    void fail(CResourceFile* r, const char* why, const char* folder = "");
 
     std::unique_ptr<CThread> m_thread;
     std::unique_ptr<CSemaphore> m_workCount;

@@ -124,6 +124,7 @@ TEST_F(ResourceMgrTest, MissingAndBrokenFilesFailAndAreLoggedOnce)
         return n;
     };
     EXPECT_EQ(occurrences("nothere.dat"), 1u) << log;
+    EXPECT_NE(log.find("cannot open gamedata/nothere.dat"), std::string::npos) << log;
     EXPECT_EQ(occurrences("9.lzs"), 1u) << log;
 }
 
