@@ -65,6 +65,17 @@ private:
     unsigned m_last = 0;
 };
 
+// A place a report line gives as its leading "x y" pair.
+struct Point {
+    double x = 0, y = 0;
+};
+inline Point pointOf(const std::string& text)
+{
+    Point p;
+    std::istringstream(text) >> p.x >> p.y;
+    return p;
+}
+
 // A marked frame's report: its "name value..." lines by name (the first word).
 struct ReplayReport {
     std::map<std::string, std::string> lines;

@@ -435,14 +435,8 @@ void Replay::theUnlitShrineShowsItsDarkness()
     }
 }
 
-struct Point {
-    double x = 0, y = 0;
-};
-Point playerOf(const Mark& m)
-{
-    const Numbers p(m.report["player"]);
-    return {p[0], p[1]};
-}
+using vwtest::Point;
+Point playerOf(const Mark& m) { return vwtest::pointOf(m.report["player"]); }
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 int playerStateOf(const Mark& m) { return int(Numbers(m.report["playerstate"])[0]); }
 int facingOf(const Mark& m) { return int(Numbers(m.report["playerstate"])[1]); }

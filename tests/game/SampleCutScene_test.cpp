@@ -55,15 +55,8 @@ vwtest::ReplayScript newGameCutScene()
     return s;
 }
 
-struct Point {
-    float x = 0.0f, y = 0.0f;
-};
-Point pointOf(const std::string& text)
-{
-    Point p;
-    std::istringstream(text) >> p.x >> p.y;
-    return p;
-}
+using vwtest::Point;
+using vwtest::pointOf;
 
 // One new game played through the cut-scene serves every check (some 1400
 // frames).

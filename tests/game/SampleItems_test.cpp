@@ -173,16 +173,9 @@ std::string valueOf(const std::vector<std::string>& lines, int number)
 std::string item(const vwtest::ReplayReport& r, int number) { return valueOf(r.items, number); }
 std::string flag(const vwtest::ReplayReport& r, int number) { return valueOf(r.flags, number); }
 
-struct Point {
-    double x = 0, y = 0;
-};
+using vwtest::Point;
 
-Point playerOf(const vwtest::ReplayReport& r)
-{
-    Point p;
-    std::istringstream(r["player"]) >> p.x >> p.y;
-    return p;
-}
+Point playerOf(const vwtest::ReplayReport& r) { return vwtest::pointOf(r["player"]); }
 
 // "thrown" lists the count, then number, x and y of each.
 struct Thrown {

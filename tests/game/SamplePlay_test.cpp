@@ -53,16 +53,8 @@ vwtest::ReplayScript playSession()
     return s;
 }
 
-struct Point {
-    double x = 0, y = 0;
-};
-
-Point pointOf(const std::string& text)
-{
-    Point p;
-    std::istringstream(text) >> p.x >> p.y;
-    return p;
-}
+using vwtest::Point;
+using vwtest::pointOf;
 
 class SamplePlay : public vwtest::NewGameSession<SamplePlay> {
 protected:
