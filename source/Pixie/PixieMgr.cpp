@@ -113,13 +113,17 @@ void PixieMgr::serve(u32 home, u32 mode)
 
 bool PixieMgr::join(u32 index, u64* phase)
 {
-    const u64 started = u64(1) << index;
+    const u64 started = u64(1) << index, joined = started << kJoinedShift;
     u64 s = m_phaseState.load(std::memory_order_acquire);
     do {
-        if (!(s & kPhaseOpen) || !(s & started))
+        // Once per phase: the start event can be set again for a phase the
+        // worker has already served (the main thread sets it after opening,
+        // the worker may have woken on the last set and served meanwhile),
+        // and the main thread, waiting only for the first time's finish,
+        // would not wait for a second.
+        if (!(s & kPhaseOpen) || !(s & started) || (s & joined))
             return false;
-    } while (!m_phaseState.compare_exchange_weak(s, s | (started << kJoinedShift), std::memory_order_acq_rel,
-        std::memory_order_acquire));
+    } while (!m_phaseState.compare_exchange_weak(s, s | joined, std::memory_order_acq_rel, std::memory_order_acquire));
     *phase = s >> 32;
     return true;
 }
@@ -162,7 +166,7 @@ void PixieMgr::runPhase(u32 mode)
             workers[i]->start.set();
     serve(kWorkerCount, mode);
     // Every run is claimed: close the phase, and wait for those who joined.
-    const u64 joined = m_phaseState.fetch_and(~kPhaseOpen, std::memory_order_acq_rel) >> kJoinedShift & 0xFF;
+    const u64 joined = m_phaseState.fetch_and(~kPhaseOpen, std::memory_order_acq_rel) >> kJoinedShift & kWorkerBits;
     const PixieSpinDeadline spinUntil = pixieSpinDeadline(kPixiePhaseSpinMicroseconds);
     for (u32 i = 0; i < kWorkerCount; ++i) {
         if (!(joined & (u64(1) << i)))

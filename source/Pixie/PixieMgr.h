@@ -87,7 +87,7 @@ public:
     // For worker `index` woken by a start event: true, with the phase's
     // number, when a phase is open and started it; the worker then serves
     // it and stores the number as finished. False when the phase it was
-    // woken for is already closed.
+    // woken for is already closed, or when it has joined this one before.
     bool join(u32 index, u64* phase);
     bool stopping() const { return m_stopping.load(); }
 
@@ -116,6 +116,7 @@ private:
     // the workers joined and the workers started, a bit for each.
     static constexpr u64 kPhaseOpen = u64(1) << 31;
     static constexpr u32 kJoinedShift = 8;
+    static constexpr u64 kWorkerBits = (u64(1) << kWorkerCount) - 1;
     std::atomic<u64> m_phaseState{0};
     u64 m_phaseNumber = 0;
     // One worker's stretch of the phase's list: the next instance to claim
