@@ -87,11 +87,12 @@ Scene currentScene()
     return s;
 }
 
+const CPauseMenu* pauseMenu() { return g_menuMgr ? dynamic_cast<const CPauseMenu*>(g_menuMgr->screen) : nullptr; }
+
 // The pause menu's page and cursor, and the screen it runs inside: which
 // one and that screen's own state (the options' page).
-std::string pauseLine()
+std::string pauseLine(const CPauseMenu* pause)
 {
-    const auto* pause = g_menuMgr ? dynamic_cast<const CPauseMenu*>(g_menuMgr->screen) : nullptr;
     if (!pause)
         return "";
     std::string inner = "-";
@@ -192,7 +193,7 @@ std::string saveLines()
     for (i32 i = 0; i < CTrophyBlock::kCounters; ++i)
         out += " " + std::to_string(data->achievements->counter(i));
     out += "\ncounters";
-    for (i32 i = 0; i < 4; ++i)
+    for (i32 i = 0; i < CCounterBlock::kCounters; ++i)
         out += " " + std::to_string(data->counters->counter(i));
     out += "\nenvsound " + std::to_string(g_gameSoundMgr ? g_gameSoundMgr->envSoundId : -1) + "\n";
     return out;
@@ -247,7 +248,8 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
     out += "scene " + scene.name + " " + std::to_string(scene.state) + "\n";
     out += "area " + (scene.area.empty() ? std::string("-") : scene.area) + "\n";
     out += "menu " + scene.menu + "\n";
-    out += pauseLine();
+    const CPauseMenu* pause = pauseMenu();
+    out += pauseLine(pause);
     if (g_charMgr) {
         if (auto player = g_charMgr->getMainPlayer().lock()) {
             out += "player " + number(player->x) + " " + number(player->y) + " " + number(player->z) + "\n";
@@ -294,7 +296,7 @@ std::string describe(u32 frame, const std::vector<i32>& flags, const std::vector
     for (i32 item : items)
         out += "item " + std::to_string(item) + " " + std::to_string(g_itemMgr ? g_itemMgr->getNum(item) : 0) + "\n";
     // The pause menu's question whether to quit (asked, cursor: 0 yes).
-    if (const auto* pause = g_menuMgr ? dynamic_cast<const CPauseMenu*>(g_menuMgr->screen) : nullptr)
+    if (pause)
         out += "quit " + std::to_string(pause->quitAsked) + " " + std::to_string(pause->quitCursor) + "\n";
     out += saveLines();
     out += pictureLines(scene);

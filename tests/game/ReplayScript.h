@@ -103,13 +103,17 @@ struct ReplayReport {
         auto it = lines.find(name);
         return it == lines.end() ? std::string() : it->second;
     }
-    // A listed flag's value; "?" when the session did not list it.
-    std::string flag(int number) const
+    // A listed flag's value or item's count; "?" when the session did not list it.
+    std::string flag(int number) const { return listed(flags, number); }
+    std::string item(int number) const { return listed(items, number); }
+
+private:
+    static std::string listed(const std::vector<std::string>& lines, int number)
     {
         const std::string start = std::to_string(number) + " ";
-        for (const std::string& f : flags)
-            if (f.rfind(start, 0) == 0)
-                return f.substr(start.size());
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0)
+                return l.substr(start.size());
         return "?";
     }
 };

@@ -464,14 +464,7 @@ Thrown thrownOf(const Mark& m)
     return {int(t[0]), int(t[1]), {t[2], t[3]}};
 }
 
-std::string countOf(const Mark& m, int item)
-{
-    const std::string prefix = std::to_string(item) + " ";
-    for (const std::string& line : m.report.items)
-        if (line.rfind(prefix, 0) == 0)
-            return line.substr(prefix.size());
-    return "?";
-}
+std::string countOf(const Mark& m, int item) { return m.report.item(item); }
 
 // The wanderer walks its round while the player comes; it notices them
 // ahead of it in its sight, chases with the heartbeat rising to the top and

@@ -160,19 +160,6 @@ protected:
 
 vwtest::BuiltSample SampleItems::s_sample;
 
-// The value after "NUMBER " in a report's flag or item lines.
-std::string valueOf(const std::vector<std::string>& lines, int number)
-{
-    const std::string prefix = std::to_string(number) + " ";
-    for (const std::string& l : lines)
-        if (l.rfind(prefix, 0) == 0)
-            return l.substr(prefix.size());
-    return "?";
-}
-
-std::string item(const vwtest::ReplayReport& r, int number) { return valueOf(r.items, number); }
-std::string flag(const vwtest::ReplayReport& r, int number) { return valueOf(r.flags, number); }
-
 using vwtest::Point;
 
 Point playerOf(const vwtest::ReplayReport& r) { return vwtest::pointOf(r["player"]); }
@@ -220,15 +207,15 @@ TEST_F(SampleItems, AStonePickedUpIsCountedAndAThrowLowersTheCountAndPutsItOnThe
     EXPECT_NE(start["area"].find("town"), std::string::npos) << start["area"];
     EXPECT_EQ(start["player"], "768.000 512.000 0.000");
     EXPECT_EQ(facing["player"], "452.000 480.000 0.000");
-    EXPECT_EQ(item(facing, 3001), "0");
-    EXPECT_EQ(item(picked, 3001), "1");
-    EXPECT_EQ(item(again, 3001), "1") << "the stone was picked up once";
-    EXPECT_EQ(item(chosen, 3001), "1") << "choosing it on the ring spends nothing";
+    EXPECT_EQ(facing.item(3001), "0");
+    EXPECT_EQ(picked.item(3001), "1");
+    EXPECT_EQ(again.item(3001), "1") << "the stone was picked up once";
+    EXPECT_EQ(chosen.item(3001), "1") << "choosing it on the ring spends nothing";
     EXPECT_EQ(thrownOf(chosen).count, 0);
 
     // The throw: one fewer, and the stone on the map, leaving the player's
     // place eastward and landing its throw distance (160) away.
-    EXPECT_EQ(item(flying, 3001), "0");
+    EXPECT_EQ(flying.item(3001), "0");
     const Point player = playerOf(landed);
     EXPECT_EQ(player.x, 456.0);
     const Thrown inFlight = thrownOf(flying), down = thrownOf(landed);
@@ -239,7 +226,7 @@ TEST_F(SampleItems, AStonePickedUpIsCountedAndAThrowLowersTheCountAndPutsItOnThe
     ASSERT_EQ(down.count, 1) << landed["thrown"];
     EXPECT_DOUBLE_EQ(down.at.x, player.x + 160.0);
     EXPECT_DOUBLE_EQ(down.at.y, player.y);
-    EXPECT_EQ(item(landed, 3001), "0");
+    EXPECT_EQ(landed.item(3001), "0");
     EXPECT_EQ(thrownOf(later).count, 0) << later["thrown"];
 }
 
@@ -281,10 +268,10 @@ TEST_F(SampleItems, TheCharmIsEquippedAtTheStatueWhoseSaveTheNextRunContinuesFro
     const vwtest::ReplayReport start = run.report(510), found = run.report(580), screen = run.report(725),
                                equipped = run.report(830), back = run.report(860), saved = run.report(940);
     EXPECT_EQ(start["player"], "768.000 512.000 0.000");
-    EXPECT_EQ(item(start, 3327), "0");
-    EXPECT_EQ(flag(start, kCharmFlag), "0");
-    EXPECT_EQ(item(found, 3327), "1");
-    EXPECT_EQ(flag(found, kCharmFlag), "1") << "found: the talisman screen lists it";
+    EXPECT_EQ(start.item(3327), "0");
+    EXPECT_EQ(start.flag(kCharmFlag), "0");
+    EXPECT_EQ(found.item(3327), "1");
+    EXPECT_EQ(found.flag(kCharmFlag), "1") << "found: the talisman screen lists it";
 
     EXPECT_EQ(screen["menu"], "kind 7") << "the talisman screen";
     EXPECT_EQ(screen["talisman"], "0");
@@ -316,8 +303,8 @@ TEST_F(SampleItems, TheCharmIsEquippedAtTheStatueWhoseSaveTheNextRunContinuesFro
     EXPECT_NE(continued["area"].find("town"), std::string::npos) << continued["area"];
     EXPECT_EQ(continued["player"], saved["player"]);
     EXPECT_EQ(continued["talisman"], "1");
-    EXPECT_EQ(item(continued, 3327), "1");
-    EXPECT_EQ(flag(continued, kCharmFlag), "1");
+    EXPECT_EQ(continued.item(3327), "1");
+    EXPECT_EQ(continued.flag(kCharmFlag), "1");
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "framework/Data/StringLists.h"
 
-#include <cstring>
 #include <string>
 
 void CStringListFile::onLoaded(const void* bytes, u32 byteCount, const char* name, RefPtr<CFileHandle> handle)
@@ -14,13 +13,9 @@ void CStringListFile::onLoaded(const void* bytes, u32 byteCount, const char* nam
         return;
     // The texts that stay readable are still shown; the rest read as absent.
     u32 outside = 0;
-    for (i32 i = 0; i < i32(index->count); ++i) {
-        const u8* record = index->record(i);
-        u32 id = 0;
-        std::memcpy(&id, record, sizeof id);
-        if (!stringListText(*index, static_cast<const u8*>(bytes), byteCount, id))
+    for (i32 i = 0; i < i32(index->count); ++i)
+        if (!stringListRecordText(*index, static_cast<const u8*>(bytes), byteCount, index->record(i)))
             ++outside;
-    }
     if (outside)
         JN_LOG(2, "string list " + std::string(name ? name : "") + ": " + std::to_string(outside) + " of "
                 + std::to_string(index->count) + " texts lie outside the file");

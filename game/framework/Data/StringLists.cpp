@@ -18,7 +18,11 @@ u32 readU32(const u8* p) { return u32(p[0]) | u32(p[1]) << 8 | u32(p[2]) << 16 |
 
 const char* stringListText(const CDataBaseIndex& index, const u8* file, u64 size, u32 id)
 {
-    const u8* record = index.findRecord(id);
+    return stringListRecordText(index, file, size, index.findRecord(id));
+}
+
+const char* stringListRecordText(const CDataBaseIndex& index, const u8* file, u64 size, const u8* record)
+{
     if (!record || !file || index.records != file + 4)
         return nullptr;
     // The offset comes from the file: the text must start and end inside it.

@@ -32,3 +32,5 @@ bool stringListsFailed();
 // The text of `id` in a string list of `size` bytes at `file` indexed by
 // `index`; null when absent or when the text does not lie inside the file.
 const char* stringListText(const CDataBaseIndex& index, const u8* file, u64 size, u32 id);
+// The same for one of the index's records.
+const char* stringListRecordText(const CDataBaseIndex& index, const u8* file, u64 size, const u8* record);

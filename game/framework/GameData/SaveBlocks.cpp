@@ -162,11 +162,11 @@ f32 CLocationBlock::x() const { return std::bit_cast<f32>(readI32(m_data + kName
 f32 CLocationBlock::y() const { return std::bit_cast<f32>(readI32(m_data + kNameBytes + 4)); }
 i32 CLocationBlock::demoNumber() const { return readI32(m_data + kNameBytes + 12); }
 
-i32 CCounterBlock::counter(i32 index) const { return (index >= 0 && index < 4) ? readI32(m_data + index * 4) : 0; }
+i32 CCounterBlock::counter(i32 index) const { return (index >= 0 && index < kCounters) ? readI32(m_data + index * 4) : 0; }
 
 void CCounterBlock::setCounter(i32 index, i32 value)
 {
-    if (index >= 0 && index < 4)
+    if (index >= 0 && index < kCounters)
         writeI32(m_data + index * 4, value);
 }
 

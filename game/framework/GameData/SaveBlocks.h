@@ -85,6 +85,7 @@ public:
 // Found graffiti, offered money, consumed money, thrown objects, then 16 bytes of 0.
 class CCounterBlock final : public CFixedSaveBlock<32> {
 public:
+    static constexpr i32 kCounters = 4;
     i32 counter(i32 index) const;
     void setCounter(i32 index, i32 value);
 };
