@@ -2,17 +2,16 @@
 // on the offscreen GL device and a first draw that samples it (the draw makes
 // the palette copy), once with the driver's S3TC and, for block-compressed
 // images, once more with the CPU block decoder. Whatever the file, it is
-// refused or drawn, and nothing reads outside its buffers.
+// refused or drawn, and nothing reads outside its buffers. Each input is a
+// whole frame of the game's kind (TextureRound.h), so the process stays the
+// same size over millions of them.
 #include "FuzzSeed.h"
 #include "ImageSeeds.h"
 
-#include "Graphics/CGraRenderTargetWin.h"
 #include "Graphics/GraInit.h"
-#include "Graphics/Texture/CGraTextureMgr.h"
-#include "Graphics/Texture/TextureFormats.h"
-#include "Graphics/support/CoveringQuad.h"
 #include "Graphics/support/GfxTestWindow.h"
 #include "Graphics/support/GraTestParams.h"
+#include "Graphics/support/TextureRound.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -30,14 +29,8 @@ extern "C" const char* __lsan_default_options()
 
 namespace {
 
-constexpr int kTarget = 16;
-
-struct Scene {
-    CGraRenderTarget colour;
-    CDrawContext* ctx = nullptr;
-};
-
-Scene g_scene;
+// Made once the device is up, and kept for the life of the process.
+gfxtest::TextureRound* g_round = nullptr;
 
 // The files that once broke this path, kept with the tests.
 void writeRegressionSeeds()
@@ -59,47 +52,16 @@ void writeRegressionSeeds()
 bool startDevice()
 {
     setenv("LP_NUM_THREADS", "2", 0);
+    // Set before the driver's threads start; inputs only change its value.
+    gfxtest::useCpuBlockDecoder(false);
     static gfxtest::TestWindow window;
     if (!window.ok())
         return false;
     GraInitParams p = gfxtest::smallGraParams();
     if (graInit(&p) != 0 || graUtilInit() != 0)
         return false;
-    g_scene.colour.createColor(0, kTarget, kTarget);
-    g_scene.ctx = new CDrawContext();
-    g_scene.ctx->projectionMatrix = gfxtest::pixelProjection(kTarget);
-    g_scene.ctx->matricesDirty = 1;
+    g_round = new gfxtest::TextureRound();
     return true;
-}
-
-// One textured quad over the target through the draw context, then the frame's
-// housekeeping (the frame arena moves on).
-void drawWith(const RefPtr<CGraResource>& texture)
-{
-    CDrawContext& ctx = *g_scene.ctx;
-    ctx.reset();
-    ctx.setColorTarget(&g_scene.colour, 0);
-    ctx.setViewport(0, 0, kTarget, kTarget);
-    ctx.clearColor = 0xFF000000u;
-    ctx.setClearFlags(1, 0);
-    ctx.beginPass();
-    gfxtest::recordCoveringQuad(ctx, kTarget, 1, texture);
-    ctx.endPass();
-    ctx.execute();
-    ctx.textures[0].reset();
-    graFrame();
-}
-
-// Whether a texture was made of block-compressed data.
-bool throughThePool(const u8* file, size_t size)
-{
-    RefPtr<CGraResource> texture;
-    g_textureMgr->createTextureFromImage(&texture, file, size, "fuzz");
-    if (!texture)
-        return false;
-    drawWith(texture);
-    // With no task manager the last release frees the texture and its copies at once.
-    return texture_format::blockBytes(static_cast<dxgi::DXGI_FORMAT>(texture->format)) != 0;
 }
 
 } // namespace
@@ -121,11 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     u8* file = static_cast<u8*>(std::malloc(size ? size : 1));
     if (size)
         std::memcpy(file, data, size);
-    unsetenv("VW_NO_S3TC");
-    if (throughThePool(file, size)) {
-        setenv("VW_NO_S3TC", "1", 1);
-        throughThePool(file, size);
-        unsetenv("VW_NO_S3TC");
+    bool blockCompressed = false;
+    g_round->run(file, size, &blockCompressed);
+    if (blockCompressed) {
+        gfxtest::useCpuBlockDecoder(true);
+        g_round->run(file, size);
+        gfxtest::useCpuBlockDecoder(false);
     }
     std::free(file);
     return 0;
