@@ -1,8 +1,10 @@
-// The real game binary, run headless as separate processes: its frame loop
-// holds about 60 frames per second, SIGTERM ends it in order with status 0,
-// and a second copy refuses to start while the first runs.
+// The real game binary, run headless as separate processes in a folder with
+// the sample data: its frame loop holds about 60 frames per second, SIGTERM
+// ends it in order with status 0, and a second copy refuses to start while
+// the first runs.
 
 #include "game/GameProcess.h"
+#include "game/SampleData.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,15 @@ namespace {
 
 using vwtest::GameProcess;
 
-vwtest::GameRun runIn(const vwtest::TempDir& lockDir, const std::map<std::string, std::string>& env = {})
+// Every copy of a test runs in the same folder, which holds the sample data.
+struct Folders {
+    Folders() { vwtest::copySampleData(vwtest::sampleGamedata(), work); }
+    vwtest::TempDir locks, work;
+};
+
+vwtest::GameRun runIn(const Folders& folders, const std::map<std::string, std::string>& env = {})
 {
-    return vwtest::GameRun{lockDir.path().string(), "", env};
+    return vwtest::GameRun{folders.locks.path().string(), folders.work.path().string(), env};
 }
 
 // The frames every scene reported when it was deleted, added up; -1 for none.
@@ -34,8 +42,9 @@ long framesReported(const std::string& text)
 
 TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
 {
-    vwtest::TempDir locks;
-    GameProcess first(runIn(locks));
+    ASSERT_FALSE(vwtest::sampleGamedata().empty());
+    Folders folders;
+    GameProcess first(runIn(folders));
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(first.waitFor("scene entered: boot")) << first.stderrText();
     auto running = std::chrono::steady_clock::now();
@@ -45,7 +54,7 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
         const char* text;
     };
     for (const Case& c : {Case{"C", "Game is already running."}, Case{"ja_JP.UTF-8", "ゲームは既に起動しています。"}}) {
-        GameProcess second(runIn(locks, {{"LANG", c.lang}}));
+        GameProcess second(runIn(folders, {{"LANG", c.lang}}));
         ASSERT_TRUE(second.started());
         EXPECT_EQ(second.exitStatus(), 255) << c.lang;
         EXPECT_NE(second.stderrText().find(c.text), std::string::npos) << second.stderrText();
@@ -71,15 +80,16 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
 
 TEST(GameBinary, StartsAgainOnceTheFirstCopyHasEnded)
 {
-    vwtest::TempDir locks;
+    ASSERT_FALSE(vwtest::sampleGamedata().empty());
+    Folders folders;
     {
-        GameProcess first(runIn(locks));
+        GameProcess first(runIn(folders));
         ASSERT_TRUE(first.started());
         ASSERT_TRUE(first.waitFor("scene entered: boot")) << first.stderrText() << "status" << first.exitStatus();
         first.terminate();
         ASSERT_EQ(first.exitStatus(), 0);
     }
-    GameProcess again(runIn(locks));
+    GameProcess again(runIn(folders));
     ASSERT_TRUE(again.waitFor("scene entered: boot")) << again.stderrText();
     again.terminate();
     EXPECT_EQ(again.exitStatus(), 0);

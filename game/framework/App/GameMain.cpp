@@ -8,6 +8,7 @@
 #include "framework/App/CGameApp.h"
 #include "framework/App/CPresentTask.h"
 #include "framework/App/CSystemTask.h"
+#include "framework/App/GameDataCheck.h"
 #include "framework/App/SystemHooks.h"
 #include "framework/Display/DisplaySettings.h"
 #include "framework/Display/GameWndProc.h"
@@ -21,6 +22,7 @@
 #include "Host/win32/Time.h"
 
 #include <ctime>
+#include <string>
 #include <vector>
 
 win32::HANDLE g_singleInstanceMutex = nullptr;
@@ -237,6 +239,15 @@ i32 GameMain()
         win32::MessageBoxW(nullptr, text, u"Error", win32::MB_ICONINFORMATION);
         closeSingleInstanceMutex();
         return -1;
+    }
+
+    // Started outside the folder that holds the data, the game would show a
+    // black window waiting for a start-up script that never loads: say so
+    // before anything starts, and leave the folder as it was (no settings.ini).
+    if (const std::string missing = missingGameDataMessage(); !missing.empty()) {
+        win32::MessageBoxA(nullptr, missing.c_str(), "Error", win32::MB_ICONERROR);
+        closeSingleInstanceMutex();
+        return 1;
     }
 
     createOverlayWatcher();

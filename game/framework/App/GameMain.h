@@ -15,7 +15,8 @@ constexpr const char* kSingleInstanceMutexName = "QWS-AshenPathsSteam-MUTEX";
 constexpr const char* kWindowTitle = "Veilwalk: Ashen Paths";
 constexpr u32 kWindowIconId = 101;
 
-// 0 after a normal run, -1 when another instance runs, 1 when the graphics start failed.
+// 0 after a normal run, -1 when another instance runs, 1 when the working
+// folder lacks the game data or the graphics start failed.
 i32 GameMain();
 // False when the graphics start failed.
 bool initSystem();

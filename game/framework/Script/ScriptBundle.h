@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The bundle's file name under gamedata/.
+constexpr const char* kScriptBundleFile = "script.lub";
+
 // The installed script bundle "script.lub": a u32 chunk count, that many
 // 64-byte directory entries, then the chunk data area. The bundle keeps its
 // own copy of the bytes; the directory is read out of the copy once, checked

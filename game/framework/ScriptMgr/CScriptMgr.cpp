@@ -4,17 +4,12 @@
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "framework/Resource/CResourceMgr.h"
 #include "framework/Resource/RequestShared.h"
+#include "framework/Script/ScriptBundle.h"
 #include "framework/ScriptMgr/CScriptApiModule.h"
 #include "framework/ScriptMgr/CScriptResource.h"
 #include "framework/ScriptMgr/ScriptApiHooks.h"
 
 CScriptMgr* g_scriptMgr = nullptr;
-
-namespace {
-
-constexpr const char* kBundleName = "script.lub";
-
-} // namespace
 
 CScriptMgr::CScriptMgr()
 {
@@ -45,7 +40,7 @@ void CScriptMgr::requestScriptFile()
     }
     if (!g_resourceMgr)
         return;
-    scriptResource = requestShared(kBundleName, new CScriptResource);
+    scriptResource = requestShared(kScriptBundleFile, new CScriptResource);
 }
 
 void CScriptMgr::resetCurrentObject(CharacterRef character)

@@ -19,7 +19,8 @@ std::string lowered(std::string s)
 
 // "./gamedata/a/b", "gamedata/./a//b" and "gamedata/a/b" all key as
 // "gamedata/a/b": "." and empty components name no folder, so they are dropped
-// as the file system would. Anything outside the game folder gives "".
+// as the file system would. The game folder itself keys as "gamedata";
+// anything outside it gives "".
 std::string keyOf(const std::string& path)
 {
     if (path.empty() || path[0] == '/')
@@ -35,7 +36,7 @@ std::string keyOf(const std::string& path)
         start = end + 1;
     }
     const std::string prefix = std::string(kGameFolder) + "/";
-    if (key.rfind(prefix, 0) != 0)
+    if (key != kGameFolder && key.rfind(prefix, 0) != 0)
         return {};
     return key;
 }
@@ -88,6 +89,7 @@ void GameFolderIndex::rebuild()
         const fs::path name = top->path().filename();
         if (lowered(name.string()) != kGameFolder || !top->is_directory(ec))
             continue;
+        m_paths.emplace(lowered(name.string()), name.string());
         std::error_code walkError;
         for (fs::recursive_directory_iterator it(name, walkError), last; !walkError && it != last;
              it.increment(walkError)) {

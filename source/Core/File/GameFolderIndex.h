@@ -12,8 +12,9 @@ class GameFolderIndex {
 public:
     static GameFolderIndex& instance();
 
-    // The path on disk for `path` ("./gamedata/..." or "gamedata/..."): `path`
-    // itself when it exists as written or when nothing under gamedata/ matches.
+    // The path on disk for `path` ("./gamedata/..." or "gamedata/...", or the
+    // folder itself): `path` itself when it exists as written or when nothing
+    // under the working folder matches.
     std::string resolve(const std::string& path);
 
 private:

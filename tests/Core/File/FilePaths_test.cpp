@@ -166,6 +166,8 @@ TEST(GameFolderIndex, LowerCaseNamesFindMixedCaseFilesAndNewFilesAfterAMiss)
     dir.write("GameData/Maps/Town.VLWK", "town");
     GameFolderIndex& index = GameFolderIndex::instance();
     EXPECT_EQ(index.resolve("./gamedata/maps/town.vlwk"), "GameData/Maps/Town.VLWK");
+    // The folder itself, as the start-up's check for the game data asks for it.
+    EXPECT_EQ(index.resolve("./gamedata"), "GameData");
     // "." and empty components name no folder, wherever they stand.
     for (const char* spelled : {"gamedata/maps/town.vlwk", "gamedata/./maps/town.vlwk", "gamedata//maps/town.vlwk",
              "./gamedata/maps/.//town.vlwk", "././gamedata/maps/town.vlwk"})
