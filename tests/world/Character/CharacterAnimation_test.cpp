@@ -227,14 +227,25 @@ TEST_F(CharacterAnimation, MotionAndFacingMakeTheNumberWhichIsSetOnlyWhenItChang
     c->setAnimation(3, false);
     EXPECT_EQ(c->pixie->frame, 5.0f) << "not restarted";
 
-    setFlag(14, true);
+    // The dying-motion flag (10) swaps walking and running for their dying
+    // forms; flag 14 is an ordinary story flag.
+    struct Dying {
+        i32 flag, anim, motion;
+    };
     c->direction = 2;
+    for (const Dying& d : {Dying{10, 1, 211}, Dying{10, 3, 213}, Dying{10, 4, 213}, Dying{10, 2, 2}, Dying{14, 1, 1},
+             Dying{14, 3, 3}, Dying{14, 4, 4}}) {
+        SCOPED_TRACE(testing::Message() << "flag " << d.flag << " anim " << d.anim);
+        setFlag(d.flag, true);
+        c->setAnimation(d.anim, false);
+        EXPECT_EQ(c->animation, d.motion);
+        EXPECT_EQ(c->pixieAnimation, 2 + d.motion * 10);
+        setFlag(d.flag, false);
+    }
+    setFlag(10, true);
     c->setAnimation(1, false);
-    EXPECT_EQ(c->animation, 211);
     EXPECT_EQ(c->pixie->animationId, 2112u);
-    c->setAnimation(4, false);
-    EXPECT_EQ(c->animation, 213);
-    setFlag(14, false);
+    setFlag(10, false);
 
     // Numbers from scripts wrap in 32 bits instead of overflowing.
     c->direction = 9;
