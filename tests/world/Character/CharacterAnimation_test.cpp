@@ -5,6 +5,7 @@
 #include "framework/Data/CCharacterDataBase.h"
 #include "framework/GameData/SaveBlocks.h"
 #include "framework/GraResTable/CGraResTable.h"
+#include "framework/ResourceFiles/CRawDataFile.h"
 #include "writers/CharacterTableRows.h"
 #include "writers/TableWriter.h"
 
@@ -113,6 +114,27 @@ TEST_F(CharacterAnimation, ALiveFileIsSharedWithOneCountPerCharacter)
     EXPECT_EQ(live->refs, 1);
     EXPECT_FALSE(b->pixie);
     EXPECT_EQ(b->pixieAnimation, -1);
+}
+
+TEST_F(CharacterAnimation, ANameHeldByAnotherKindOfResourceLeavesNoFileAndLeaksNothing)
+{
+    // The manager refuses a request whose name a live raw file holds.
+    auto* raw = new CRawDataFile();
+    ASSERT_TRUE(g_resourceMgr->request("ch6001.pxd", raw));
+    CCharaAnimFile* old = loadAnimationFile("ch6002.pxd", {"6002"}, {22});
+    const i32 oldRefs = old->refs;
+    auto c = make(VW_CHARACTER_TYPE_ENEMY, 6002);
+    c->loadStart();
+    ASSERT_EQ(c->animFile, old);
+
+    c->resourceId = 6001;
+    c->loadStart();
+    EXPECT_EQ(c->animFile, nullptr);
+    EXPECT_EQ(old->refs, oldRefs) << "the old file's count is given back";
+    EXPECT_EQ(raw->refs, 1) << "the count the refusal took is given back";
+    EXPECT_EQ(g_resourceMgr->find("ch6001.pxd"), raw);
+    c->loadLast("6001");
+    EXPECT_FALSE(c->pixie);
 }
 
 TEST_F(CharacterAnimation, SetFindingNoFileLeavesEveryLaterStepQuiet)
