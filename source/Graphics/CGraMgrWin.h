@@ -58,6 +58,9 @@ public:
     void changeResolution(i32 width, i32 height, u8 fullscreen);
     void resizeBuffers(i32 width, i32 height);
     void resizeTarget(i32 width, i32 height);
+    // After a full-screen change to `width` x `height`: when the window's client
+    // area has another size, the buffers and stored sizes take that one.
+    void followClientSize(i32 width, i32 height);
     // One activation change: leaves or re-enters exclusive full screen.
     void onActivate(u8 active);
     // Moves a window that no output shows to the middle of the primary screen.

@@ -50,7 +50,8 @@ public:
     // session waits for every load each frame, which on a busy machine under
     // the sanitizers takes minutes.
     int exitStatus(int seconds = 600);
-    void terminate();
+    void terminate() { sendSignal(SIGTERM); }
+    void sendSignal(int sig);
     const std::string& stderrText() const { return m_stderr; }
 
 private:
@@ -140,9 +141,14 @@ inline int GameProcess::exitStatus(int seconds)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool killed = false;
     while (readSome(100)) {
-        if (!killed && std::chrono::steady_clock::now() > deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!killed && now > deadline) {
             kill(m_pid, SIGKILL);
             killed = true;
+            // A helper process it left behind may hold its standard error open.
+            deadline = now + std::chrono::seconds(2);
+        } else if (killed && now > deadline) {
+            break;
         }
     }
     int status = 0;
@@ -153,10 +159,10 @@ inline int GameProcess::exitStatus(int seconds)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-inline void GameProcess::terminate()
+inline void GameProcess::sendSignal(int sig)
 {
     if (m_pid > 0)
-        kill(m_pid, SIGTERM);
+        kill(m_pid, sig);
 }
 
 inline bool GameProcess::readSome(int timeoutMs)

@@ -1,15 +1,17 @@
 // The real game binary, run headless as separate processes in a folder with
 // the sample data: its frame loop holds about 60 frames per second, SIGTERM
 // ends it in order with status 0, and a second copy refuses to start while
-// the first runs.
+// the first runs, also while its message box is on an X server's screen.
 
 #include "game/GameProcess.h"
 #include "game/SampleData.h"
+#include "game/XServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -76,6 +78,45 @@ TEST(GameBinary, RunsAtSixtyFramesRefusesASecondCopyAndEndsOnSigterm)
     // loop keeps running.
     EXPECT_GT(frames, static_cast<long>(seconds * 60 * 0.25)) << seconds << " s";
     EXPECT_LT(frames, static_cast<long>(seconds * 60 * 1.5) + 10) << seconds << " s";
+}
+
+// Shown on a real display, the second copy's box waits for a click; a
+// termination signal must end the copy anyway, with the refusal's status.
+TEST(GameBinary, ASecondCopyWithItsBoxOnScreenEndsOnATerminationSignal)
+{
+    if (!vwtest::hasXServerTools())
+        GTEST_SKIP() << "Xvfb or xwininfo is not installed (scripts/bootstrap installs them)";
+    vwtest::XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(vwtest::sampleGamedata().empty());
+    Folders folders;
+    GameProcess first(runIn(folders));
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(first.waitFor("scene entered: boot")) << first.stderrText();
+
+    const std::string boxTitle = "\"Error\"";
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        GameProcess second(runIn(folders, {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.display()}}));
+        ASSERT_TRUE(second.started());
+        // The deadline only keeps a box that never comes from hanging the run.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (x.windowTree().find(boxTitle) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_NE(x.windowTree().find(boxTitle), std::string::npos) << "the box never showed\n" << x.windowTree();
+
+        second.sendSignal(sig);
+        const auto signalled = std::chrono::steady_clock::now();
+        // A copy that ignores the signal is killed after five seconds (-2).
+        EXPECT_EQ(second.exitStatus(5), 255) << second.stderrText();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+        RecordProperty(sig == SIGTERM ? "sigterm_seconds" : "sigint_seconds", std::to_string(seconds));
+        EXPECT_NE(second.stderrText().find("Game is already running."), std::string::npos) << second.stderrText();
+        EXPECT_FALSE(vwtest::hasSanitizerReport(second.stderrText())) << second.stderrText();
+        EXPECT_EQ(x.windowTree().find(boxTitle), std::string::npos) << "the box is gone with it";
+    }
+    first.terminate();
+    EXPECT_EQ(first.exitStatus(), 0) << first.stderrText();
 }
 
 TEST(GameBinary, StartsAgainOnceTheFirstCopyHasEnded)

@@ -164,9 +164,10 @@ bool CBootTask::loadCommonResources()
         break;
     case 6:
         if (firstRun) {
-            // The boot loaded the pack and ran the preload before the notice.
+            // The boot loaded the pack and ran the preload before the notice,
+            // so the loading display is made in this same call.
             resourceStep = 8;
-            return false;
+            return loadCommonResources();
         }
         if (g_gameSoundMgr)
             g_gameSoundMgr->loadSePack("gamedata/SePack.arc");

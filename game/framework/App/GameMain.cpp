@@ -125,7 +125,9 @@ bool initSystem()
     callHook(hooks.setPixieTimeScale, 1.0f);
     callHook(hooks.setPadRepeat, 28, 8);
 
-    ds.windowMode = settings.WindowMode;
+    // The live mode is the one the window runs in: the file may hold any
+    // value, and every value but the two full-screen ones is a plain window.
+    ds.windowMode = request.fullscreen ? 1 : (request.borderless ? 2 : 0);
     ds.fullWidth = settings.ResolutionWidth;
     ds.fullHeight = settings.ResolutionHeight;
     win32::RECT client{};

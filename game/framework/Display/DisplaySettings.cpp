@@ -191,8 +191,14 @@ void DisplaySettings::applyModeRequest()
         }
         if (current == 1 || static_cast<i32>(modeW) != setW || static_cast<i32>(modeH) != setH)
             changeResolution(static_cast<i32>(modeW), static_cast<i32>(modeH), true);
-        clientWidth = static_cast<i32>(modeW);
-        clientHeight = static_cast<i32>(modeH);
+        // The window system may keep the window at another size than the
+        // mode's; the graphics manager's buffers follow the window, and the
+        // letterbox follows them.
+        i32 gotW = static_cast<i32>(modeW), gotH = static_cast<i32>(modeH);
+        if (g_systemHooks.graphicsWindowSize)
+            g_systemHooks.graphicsWindowSize(&gotW, &gotH);
+        clientWidth = gotW > 0 ? gotW : static_cast<i32>(modeW);
+        clientHeight = gotH > 0 ? gotH : static_cast<i32>(modeH);
         windowMode = 1;
         updateLetterbox();
     } else {

@@ -34,7 +34,6 @@ namespace settingslimits {
 constexpr i32 kMinWidth = 640;
 constexpr i32 kMinHeight = 360;
 constexpr u8 kMaxVolume = 5;
-constexpr u8 kMaxWindowMode = 2;
 constexpr u8 kMaxButtonGuide = 2;
 constexpr i32 kMaxButtonNumber = 16;
 } // namespace settingslimits

@@ -94,7 +94,6 @@ void settingsSanitize(SettingsData& s)
     using namespace settingslimits;
     s.ResolutionWidth = std::max(s.ResolutionWidth, kMinWidth);
     s.ResolutionHeight = std::max(s.ResolutionHeight, kMinHeight);
-    s.WindowMode = std::min(s.WindowMode, kMaxWindowMode);
     s.VSync = s.VSync ? 1 : 0;
     s.BgmVolume = std::min(s.BgmVolume, kMaxVolume);
     s.SeVolume = std::min(s.SeVolume, kMaxVolume);
@@ -123,7 +122,9 @@ bool settingsLoad(SettingsData& s)
         s.ResolutionHeight = std::max(readInt(path, "ResolutionHeight", s.ResolutionHeight), kMinHeight);
         s.WindowPosX = readInt(path, "WindowPosX", s.WindowPosX);
         s.WindowPosY = readInt(path, "WindowPosY", s.WindowPosY);
-        s.WindowMode = clampByte(readInt(path, "WindowMode", s.WindowMode), kMaxWindowMode);
+        // Stored as written: 1 and 2 are the full-screen modes, every other
+        // value a plain window.
+        s.WindowMode = static_cast<u8>(readInt(path, "WindowMode", s.WindowMode));
 
         char text[128];
         win32::GetPrivateProfileStringA(kSection, "Vsync", "false", text, sizeof(text), path.c_str());

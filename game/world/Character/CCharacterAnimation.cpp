@@ -23,8 +23,9 @@ constexpr i32 kDash = 4;
 constexpr i32 kHeld = 10;
 constexpr i32 kPickUp = 8;
 constexpr i32 kPutDown = 9;
-// Game flag 14 switches walking and running for their tired forms.
-constexpr i32 kTiredFlag = 14;
+// The dying-motion flag (the scripts' VW_GAMEFLAG_DYING_MOTION) switches
+// walking and running for their dying forms.
+constexpr i32 kDyingMotionFlag = 10;
 // While the hold flag is set a player faces left.
 constexpr i32 kHoldFlag = 11;
 
@@ -104,7 +105,7 @@ void CCharacter::setAnimation(i32 anim, bool keepFrame)
         }
     }
     // 6.
-    if (gameFlagOn(kTiredFlag)) {
+    if (gameFlagOn(kDyingMotionFlag)) {
         if (anim == kWalk)
             anim = 211;
         else if (anim == kRun || anim == kDash)

@@ -9,6 +9,7 @@
 #include "framework/GraResTable/CGraResTable.h"
 #include "framework/GraResTable/GameShaders.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Resource/RequestShared.h"
 #include "framework/ResourceFiles/CCharaAnimFile.h"
 #include "world/Character/GameFlag.h"
 #include "world/CharacterMgr/CCharacterMgr.h"
@@ -109,9 +110,11 @@ void CCharacter::loadStart()
     }
     if (!g_resourceMgr || !g_graResTable)
         return;
-    auto* file = new CCharaAnimFile(i32(g_graResTable->nextTextureId++), lzs);
-    // The request's one count is the character's.
-    g_resourceMgr->request(name, file);
+    // The request's one count is the character's. A live resource of another
+    // class holding the name refuses it: the fresh file is deleted, the count
+    // taken on the other given back, and the character ends without a file,
+    // as one whose file is missing.
+    CCharaAnimFile* file = requestShared(name, new CCharaAnimFile(i32(g_graResTable->nextTextureId++), lzs));
     if (animFile)
         animFile->refs -= 1;
     animFile = file;

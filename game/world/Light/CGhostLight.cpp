@@ -80,7 +80,13 @@ void CGhostLight::setAnimation(i32 fileNumber, i32 a, i32 b)
     if (animFile)
         animFile->refs -= 1;
     animFile = found;
-    if (!animFile || !g_pixieMgr)
+    // A file that is not resident makes no instance: the old one goes with its
+    // file, so the light draws nothing until a resident file is named.
+    if (!animFile) {
+        pixie.reset();
+        return;
+    }
+    if (!g_pixieMgr)
         return;
     char object[16];
     std::snprintf(object, sizeof object, "%d", fileNumber);

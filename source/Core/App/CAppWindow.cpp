@@ -185,6 +185,18 @@ unsigned windowThreadMain(void* arg)
     win32::AdjustWindowRect(&outer, style, win32::FALSE);
     i32 posX = g_appWindow ? g_appWindow->x : 0;
     i32 posY = g_appWindow ? g_appWindow->y : 0;
+    if (block->fullscreen || block->borderless) {
+        // A full-screen window covers its output from the output's origin:
+        // the output nearest the configured position, which stays the
+        // windowed mode's.
+        win32::RECT at{posX, posY, posX + 1, posY + 1};
+        win32::MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (win32::GetMonitorInfoA(win32::MonitorFromRect(&at, win32::MONITOR_DEFAULTTONEAREST), &info)) {
+            posX = info.rcMonitor.left;
+            posY = info.rcMonitor.top;
+        }
+    }
     win32::HWND hwnd = win32::CreateWindowExA(win32::WS_EX_APPWINDOW, kWindowClassName, block->title, style, posX,
         posY, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, block->instance, nullptr);
     if (!hwnd) {

@@ -139,6 +139,25 @@ void CGraMgrWin::changeResolution(i32 width, i32 height, u8 fs)
     g_graWindowOps.setActiveWindow(window);
     // 14.
     finish();
+    if (fs)
+        followClientSize(width, height);
+}
+
+void CGraMgrWin::followClientSize(i32 width, i32 height)
+{
+    // A full screen that the window system does not grant leaves the window
+    // at the size it had: the buffers and the stored sizes follow the client
+    // area the window really has, so the whole picture reaches the screen.
+    int clientW = 0, clientH = 0;
+    if (!g_graWindowOps.clientSize(window, &clientW, &clientH) || clientW <= 0 || clientH <= 0)
+        return;
+    if (clientW == width && clientH == height)
+        return;
+    resizeBuffers(clientW, clientH);
+    if (colorTarget->width != clientW || colorTarget->height != clientH)
+        return;
+    windowWidth = backBufferWidth = clientW;
+    windowHeight = backBufferHeight = clientH;
 }
 
 void CGraMgrWin::resizeBuffers(i32 width, i32 height)

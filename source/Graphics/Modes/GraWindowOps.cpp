@@ -53,11 +53,22 @@ void setExclusiveFullscreen(win32::HWND window, bool fullscreen, const dxgi::DXG
     });
 }
 
+bool clientSize(win32::HWND window, int* width, int* height)
+{
+    win32::RECT r{};
+    if (!win32::GetClientRect(window, &r))
+        return false;
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    return true;
+}
+
 } // namespace
 
 GraWindowOps defaultGraWindowOps()
 {
-    return GraWindowOps{&isIconic, &moveWindow, &isActiveWindow, &setActiveWindow, &setExclusiveFullscreen};
+    return GraWindowOps{&isIconic, &moveWindow, &isActiveWindow, &setActiveWindow, &setExclusiveFullscreen,
+        &clientSize};
 }
 
 GraWindowOps g_graWindowOps = defaultGraWindowOps();

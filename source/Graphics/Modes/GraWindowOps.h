@@ -1,7 +1,7 @@
 #pragma once
 // The window operations the mode changes need beyond what the window layer
 // offers (minimised state, moving, which window is active, exclusive full
-// screen on a display mode). The defaults work on the SDL window behind the
+// screen on a display mode, the size the window got). The defaults work on the SDL window behind the
 // handle: changes are handed to the window's own thread, queries read the
 // state SDL keeps for it. Tests replace entries to observe the calls.
 
@@ -18,6 +18,10 @@ struct GraWindowOps {
     // Enters exclusive full screen in the display mode nearest to `mode`, or
     // leaves it for the desktop mode.
     void (*setExclusiveFullscreen)(win32::HWND window, bool fullscreen, const dxgi::DXGI_MODE_DESC& mode);
+    // The client size the window has, as the window system last reported it
+    // (a full screen it does not grant leaves the window as it was); false
+    // for an unknown window.
+    bool (*clientSize)(win32::HWND window, int* width, int* height);
 };
 
 GraWindowOps defaultGraWindowOps();

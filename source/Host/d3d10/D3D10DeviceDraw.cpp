@@ -2,6 +2,7 @@
 #include "Host/d3d10/D3D10Device.h"
 
 #include "Host/d3d10/GLFormats.h"
+#include "Host/win32/WindowHandle.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -770,7 +771,7 @@ void ID3D10Device::blitToWindow(ID3D10Texture2D* texture, SDL_Window* window)
     }
     makeCurrent();
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
+    host::presentSize(window, &w, &h);
     const D3D10_TEXTURE2D_DESC& d = texture->desc();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scratchFbo);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->glName(), 0);

@@ -2,6 +2,8 @@
 
 #include "Host/win32/Display.h"
 #include "Host/win32/Sync.h"
+#include "Host/win32/SystemWindowSize.h"
+#include "Host/win32/WindowHandle.h"
 #include "Host/win32/WindowSystem.h"
 
 #include <SDL.h>
@@ -111,6 +113,27 @@ bool ensureVideo()
     return true;
 }
 
+namespace {
+// The window system reports a finished drag of the frame as one resize; the
+// procedure expects the size/move loop around it.
+void postResize(HWND hwnd, int width, int height)
+{
+    postLocal(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    postLocal(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+    postLocal(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+} // namespace
+
+bool followSystemSize(HWND hwnd)
+{
+    int width = 0, height = 0;
+    if (!host::systemClientSize(host::sdlWindowFromHwnd(hwnd), &width, &height))
+        return false;
+    if (noteSystemSize(hwnd, width, height))
+        postResize(hwnd, width, height);
+    return true;
+}
+
 void translateEvent(const SDL_Event& e)
 {
     if (e.type == SDL_WINDOWEVENT) {
@@ -140,15 +163,14 @@ void translateEvent(const SDL_Event& e)
         case SDL_WINDOWEVENT_MOVED:
             noteMoved(hwnd, e.window.data1, e.window.data2);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            followSystemSize(hwnd);
+            break;
         case SDL_WINDOWEVENT_RESIZED:
-            // The window system reports a finished drag of the frame as one
-            // resize; the procedure expects the size/move loop around it.
-            if (noteUserResize(hwnd, e.window.data1, e.window.data2)) {
-                postLocal(hwnd, WM_ENTERSIZEMOVE, 0, 0);
-                postLocal(hwnd, WM_SIZE, 0,
-                    MAKELPARAM(static_cast<WORD>(e.window.data1), static_cast<WORD>(e.window.data2)));
-                postLocal(hwnd, WM_EXITSIZEMOVE, 0, 0);
-            }
+            // SDL's own size follows what was asked for; where the window
+            // system can be asked, its size is the one that counts.
+            if (!followSystemSize(hwnd) && noteUserResize(hwnd, e.window.data1, e.window.data2))
+                postResize(hwnd, e.window.data1, e.window.data2);
             break;
         default:
             break;
@@ -224,6 +246,10 @@ BOOL GetMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax)
             while (SDL_PollEvent(&e))
                 detail::translateEvent(e);
         }
+        // A window manager may grant a size (a full screen) long after it
+        // was asked, and SDL, which already counts the window at that size,
+        // says nothing then: the window system is asked after every wait.
+        detail::forEachWindowOfThisThread([](HWND hwnd) { detail::followSystemSize(hwnd); });
     }
 }
 

@@ -2,15 +2,61 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
 std::mutex g_handlerMutex;
 std::function<int(const host::test::MessageBoxCall&)> g_handler;
+
+// The threads inside SDL's box call, and whether boxes are being dismissed.
+std::mutex g_openMutex;
+std::set<pid_t> g_openBoxThreads;
+std::atomic<bool> g_dismissed{false};
+
+// SDL shows an X11 box from a helper process that it forks from the calling
+// thread and waits for; a helper that ends without an answer makes the call
+// fail, which answers the default. The helper inherits the blocked
+// termination signals, so only SIGKILL ends it.
+void endBoxHelpers(pid_t thread)
+{
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    for (long child = 0; children >> child;)
+        if (child > 0)
+            kill(pid_t(child), SIGKILL);
+}
+
+class OpenBox {
+public:
+    OpenBox() : m_thread(gettid())
+    {
+        std::lock_guard<std::mutex> lock(g_openMutex);
+        g_openBoxThreads.insert(m_thread);
+    }
+    ~OpenBox()
+    {
+        std::lock_guard<std::mutex> lock(g_openMutex);
+        g_openBoxThreads.erase(m_thread);
+    }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+
+private:
+    pid_t m_thread;
+};
 
 std::string toUtf8(const std::u16string& s)
 {
@@ -65,6 +111,27 @@ bool messageBoxesHeadless()
     return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
 }
 
+void dismissMessageBoxes()
+{
+    g_dismissed.store(true);
+    // A failed box may be tried again by another of SDL's ways of showing
+    // one, each with a helper of its own: keep ending them until the calls
+    // have returned.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(g_openMutex);
+            if (g_openBoxThreads.empty())
+                return;
+            for (pid_t thread : g_openBoxThreads)
+                endBoxHelpers(thread);
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace host
 
 namespace win32 {
@@ -77,7 +144,7 @@ int MessageBoxA(void*, const char* text, const char* caption, UINT type)
         if (g_handler)
             return g_handler(call);
     }
-    if (host::messageBoxesHeadless()) {
+    if (host::messageBoxesHeadless() || g_dismissed.load()) {
         std::fprintf(stderr, "[%s] %s\n", call.caption.c_str(), call.text.c_str());
         std::fflush(stderr);
         return host::defaultAnswer(type);
@@ -100,7 +167,13 @@ int MessageBoxA(void*, const char* text, const char* caption, UINT type)
         flags = SDL_MESSAGEBOX_WARNING;
     SDL_MessageBoxData data{flags, nullptr, call.caption.c_str(), call.text.c_str(), count, buttons, nullptr};
     int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed < 0) {
+    int shown = -1;
+    {
+        OpenBox open;
+        if (!g_dismissed.load())
+            shown = SDL_ShowMessageBox(&data, &pressed);
+    }
+    if (shown != 0 || pressed < 0 || g_dismissed.load()) {
         std::fprintf(stderr, "[%s] %s\n", call.caption.c_str(), call.text.c_str());
         return host::defaultAnswer(type);
     }

@@ -39,6 +39,12 @@ int defaultAnswer(win32::UINT type);
 // Whether boxes are shown by SDL (a real display) or printed (headless).
 bool messageBoxesHeadless();
 
+// Ends every box on screen as if its default button had been taken, and makes
+// every later box answer its default at once: the process is ending and a
+// box must not hold it. Waits until the open boxes have returned (at most
+// about two seconds). Called by the termination-signal watcher.
+void dismissMessageBoxes();
+
 } // namespace host
 
 namespace host::test {

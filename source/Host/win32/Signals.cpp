@@ -1,5 +1,7 @@
 #include "Host/win32/Signals.h"
 
+#include "Host/win32/MessageBox.h"
+
 #include <atomic>
 #include <csignal>
 #include <pthread.h>
@@ -35,6 +37,10 @@ void watchTerminationSignals()
             if (g_stopping.load())
                 return;
             postWindowDestruction();
+            // A box on screen would hold the thread that shows it, and with
+            // no window yet (a second copy telling it is not alone) nothing
+            // else would end the process.
+            dismissMessageBoxes();
         }
     });
 }

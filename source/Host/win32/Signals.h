@@ -1,7 +1,8 @@
 #pragma once
 // SIGINT and SIGTERM end the game the way destroying its window does: the
 // window procedure sees WM_DESTROY on the window thread and the game shuts
-// down in order. The signals are blocked before any other thread starts and
+// down in order. A message box on screen is dismissed with its default
+// answer, so that the code waiting for it goes on to its end. The signals are blocked before any other thread starts and
 // one thread waits for them.
 
 namespace host {

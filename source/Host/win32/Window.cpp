@@ -2,6 +2,7 @@
 
 #include "Host/win32/Signals.h"
 #include "Host/win32/Sync.h"
+#include "Host/win32/SystemWindowSize.h"
 #include "Host/win32/WindowHandle.h"
 #include "Host/win32/WindowSystem.h"
 
@@ -37,6 +38,10 @@ struct WindowRecord {
     int clientH = 0;
     bool visible = false;
     bool minimised = false;
+    // The client size the window system last reported (0 x 0: it reports
+    // none, and SDL's size stands for it).
+    int systemW = 0;
+    int systemH = 0;
     SDL_Window* sdl = nullptr;
     unsigned sdlId = 0;
 };
@@ -130,6 +135,22 @@ bool clientOrigin(HWND hwnd, POINT* origin)
         return false;
     RECT f = frameOf(w->style);
     *origin = POINT{w->x + f.left, w->y + f.top};
+    return true;
+}
+
+bool noteSystemSize(HWND hwnd, int clientW, int clientH)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    WindowRecord* w = find(hwnd);
+    if (!w || clientW <= 0 || clientH <= 0 || (w->systemW == clientW && w->systemH == clientH))
+        return false;
+    w->systemW = clientW;
+    w->systemH = clientH;
+    // A size that only catches up with what was asked for changes nothing.
+    if (w->minimised || (w->clientW == clientW && w->clientH == clientH))
+        return false;
+    w->clientW = clientW;
+    w->clientH = clientH;
     return true;
 }
 
@@ -268,6 +289,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    int systemW = 0, systemH = 0;
+    host::systemClientSize(sdl, &systemW, &systemH);
 
     HWND hwnd;
     bool destroyNow;
@@ -284,6 +307,8 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
         w.y = y;
         w.clientW = clientW;
         w.clientH = clientH;
+        w.systemW = systemW;
+        w.systemH = systemH;
         w.visible = (style & WS_VISIBLE) != 0;
         w.sdl = sdl;
         w.sdlId = SDL_GetWindowID(sdl);
@@ -523,6 +548,20 @@ SDL_Window* sdlWindowFromHwnd(win32::HWND hwnd)
     std::lock_guard<std::mutex> lock(win32::g_mutex);
     win32::WindowRecord* w = win32::find(hwnd);
     return w ? w->sdl : nullptr;
+}
+
+void presentSize(SDL_Window* window, int* width, int* height)
+{
+    {
+        std::lock_guard<std::mutex> lock(win32::g_mutex);
+        for (auto& [k, w] : win32::g_windows)
+            if (w.sdl == window && w.systemW > 0 && w.systemH > 0) {
+                *width = w.systemW;
+                *height = w.systemH;
+                return;
+            }
+    }
+    SDL_GL_GetDrawableSize(window, width, height);
 }
 
 void postWindowDestruction()

@@ -8,4 +8,8 @@ struct SDL_Window;
 
 namespace host {
 SDL_Window* sdlWindowFromHwnd(win32::HWND hwnd);
+
+// The size to present a frame at: the window's client size as the window
+// system last reported it, else SDL's drawable size.
+void presentSize(SDL_Window* window, int* width, int* height);
 }

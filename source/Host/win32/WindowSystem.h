@@ -32,6 +32,13 @@ HWND windowFromSdlId(unsigned id);
 // The client area's top-left in screen coordinates.
 bool clientOrigin(HWND hwnd, POINT* origin);
 void noteCursor(HWND hwnd, int clientX, int clientY);
+// The client size the window system reports (X11): remembered, and made the
+// cached client size when it is new and differs from it; true then, when the
+// procedure is to hear of it as a resize.
+bool noteSystemSize(HWND hwnd, int clientW, int clientH);
+// Reads the window system's client size of `hwnd` and, when it is news, tells
+// the procedure as a resize; false where the window system reports none.
+bool followSystemSize(HWND hwnd);
 // A user resize reported by the window system: updates the cached client size
 // and returns true when it changed.
 bool noteUserResize(HWND hwnd, int clientW, int clientH);

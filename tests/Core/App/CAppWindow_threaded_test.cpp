@@ -101,6 +101,32 @@ TEST_F(WindowThread, FullScreenModesMakeAPopupWithoutFrame)
     EXPECT_FALSE(host::test::isStandardIcon(wc.hIcon));
 }
 
+TEST_F(WindowThread, FullScreenModesOpenAtTheOriginOfTheOutputNearTheConfiguredPosition)
+{
+    host::test::setDisplays({host::test::makeDisplay("\\\\.\\DISPLAY1", RECT{0, 0, 1920, 1080}, {{1920, 1080, 60}}),
+        host::test::makeDisplay("\\\\.\\DISPLAY2", RECT{1920, 0, 3200, 720}, {{1280, 720, 60}})});
+    struct Case {
+        i32 mode, x, y, left, top;
+    };
+    for (const Case& c : {Case{1, 320, 180, 0, 0}, Case{2, 320, 180, 0, 0}, Case{2, 2240, 180, 1920, 0},
+             Case{1, 5000, 900, 1920, 0}, Case{0, 320, 180, 320, 180}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " at " << c.x << "," << c.y);
+        CAppWindow one(window.instance);
+        g_appWindow = &one;
+        one.windowProc = &recordingProc;
+        one.x = c.x;
+        one.y = c.y;
+        one.create(640, 360, c.mode, "t", 0);
+        ASSERT_NE(one.window, nullptr);
+        EXPECT_EQ(one.windowRect.left, c.left);
+        EXPECT_EQ(one.windowRect.top, c.top);
+        EXPECT_EQ(one.x, c.x) << "the configured position is kept";
+        one.destroy();
+        UnregisterClassA("PlumGraWindow", one.instance);
+    }
+    host::test::setDisplays({});
+}
+
 TEST_F(WindowThread, ClosingWithTheDefaultProcedureQuitsAndEndsTheLoop)
 {
     window.windowProc = nullptr;

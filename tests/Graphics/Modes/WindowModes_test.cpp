@@ -26,6 +26,9 @@ struct ObservedWindow {
     int activations = 0;
     std::vector<bool> exclusive; // each exclusive full-screen request
     std::vector<win32::RECT> moves;
+    // The client size the window system keeps the window at; 0 x 0: it
+    // reports none.
+    int keptW = 0, keptH = 0;
 };
 ObservedWindow g_observed;
 
@@ -40,6 +43,11 @@ GraWindowOps observingOps()
     ops.setActiveWindow = [](win32::HWND) { ++g_observed.activations; };
     ops.setExclusiveFullscreen = [](win32::HWND, bool fs, const dxgi::DXGI_MODE_DESC&) {
         g_observed.exclusive.push_back(fs);
+    };
+    ops.clientSize = [](win32::HWND, int* w, int* h) {
+        *w = g_observed.keptW;
+        *h = g_observed.keptH;
+        return g_observed.keptW > 0;
     };
     return ops;
 }
@@ -118,6 +126,31 @@ TEST_F(WindowModesTest, FullScreenGoesToTheChainAndTheWindow)
     g_graMgr->swapChain->GetFullscreenState(&fs, nullptr);
     EXPECT_EQ(fs, win32::TRUE);
     EXPECT_EQ(g_observed.exclusive, std::vector<bool>{true});
+}
+
+// The window system keeps the window at 64 x 48 whatever full screen asks:
+// the buffers follow the window, not the mode; a window change is left alone.
+TEST_F(WindowModesTest, AFullScreenTheWindowSystemDoesNotGrantKeepsTheBuffersAtTheWindowsSize)
+{
+    g_observed.keptW = 64;
+    g_observed.keptH = 48;
+    g_graMgr->changeResolution(320, 200, 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(sizes(), all(64, 48));
+    EXPECT_EQ(g_graMgr->fullscreen, 1);
+    EXPECT_EQ(g_graMgr->busy, 0);
+    expectFramePresents(64, 48);
+
+    // Granted: the window has the mode's size and the buffers keep it.
+    g_observed.keptW = 320;
+    g_observed.keptH = 200;
+    g_graMgr->changeResolution(320, 200, 1);
+    EXPECT_EQ(sizes(), all(320, 200));
+
+    g_observed.keptW = 64;
+    g_observed.keptH = 48;
+    g_graMgr->changeResolution(160, 100, 0);
+    EXPECT_EQ(sizes(), all(160, 100)) << "the window is sized after the buffers in window mode";
 }
 
 TEST_F(WindowModesTest, NoChangeWhileMinimisedOrBusy)

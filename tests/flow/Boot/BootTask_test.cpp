@@ -161,6 +161,25 @@ protected:
     CBootTask boot;
 };
 
+// On a first run the loader passes the sound pack and the preload by and
+// makes the loading display in the same call.
+TEST_F(FirstRunNotice, TheLoaderOnAFirstRunMakesTheLoadingDisplayInTheCallThatSkipsTheSounds)
+{
+    loadAnimationFile(6060, menutest::menuAnimationFile("6060", {{10, 2}}));
+    boot.loadingAnimFile = dynamic_cast<CCharaAnimFile*>(g_resourceMgr->find("ch6060.pxd"));
+    ASSERT_NE(boot.loadingAnimFile, nullptr);
+    for (const u8 firstRun : {u8(1), u8(0)}) {
+        SCOPED_TRACE(int(firstRun));
+        boot.loadingAnim.reset();
+        boot.firstRun = firstRun;
+        boot.resourceStep = 6;
+        EXPECT_FALSE(boot.loadCommonResources());
+        EXPECT_EQ(boot.resourceStep, firstRun ? 9 : 7);
+        EXPECT_EQ(bool(boot.loadingAnim), firstRun != 0);
+    }
+    boot.loadingAnim.reset();
+}
+
 TEST_F(FirstRunNotice, PagesTimeOutAfterTwentyTwentyAndTenSecondsAndThePromptsWait)
 {
     call();

@@ -151,6 +151,26 @@ TEST_F(SystemOrder, FullScreenSizeComesFromTheMonitorsList)
     }
 }
 
+TEST_F(SystemOrder, EveryWindowModeButTheTwoFullScreenOnesStartsAPlainWindow)
+{
+    struct Case {
+        u8 mode;
+        bool fullscreen, borderless;
+        i32 live;
+    };
+    for (const Case& c : {Case{0, false, false, 0}, Case{1, true, false, 1}, Case{2, false, true, 2},
+             Case{3, false, false, 0}, Case{7, false, false, 0}, Case{255, false, false, 0}}) {
+        SCOPED_TRACE(int(c.mode));
+        getSettingsData() = SettingsData{};
+        getSettingsData().WindowMode = c.mode;
+        ASSERT_TRUE(initSystem());
+        EXPECT_EQ(g_request.fullscreen, c.fullscreen);
+        EXPECT_EQ(g_request.borderless, c.borderless);
+        EXPECT_EQ(getDisplaySettings().windowMode.load(), c.live);
+        shutdownSystem();
+    }
+}
+
 class MainLoop : public SystemOrder {
 protected:
     void SetUp() override

@@ -94,6 +94,37 @@ TEST(DisplaySettingsModes, SortsByWidthThenHeightAndListsNothingForAnUnknownDevi
     host::test::setDisplays({});
 }
 
+// A full screen that the window system does not grant: the graphics manager's
+// buffers stay at the window's size, and the letterbox is fitted to that size,
+// so the whole scene shows.
+TEST(DisplaySettingsRequests, FullScreenLetterboxesIntoTheSizeTheWindowReallyHas)
+{
+    vwtest::ScopedHooks hooks;
+    static i32 keptW = 0, keptH = 0;
+    g_systemHooks.changeResolution = [](i32, i32, bool) {};
+    g_systemHooks.graphicsWindowSize = [](i32* w, i32* h) {
+        *w = keptW;
+        *h = keptH;
+    };
+    struct Case {
+        i32 keptW, keptH;
+        i32 clientW, clientH, vx, vy, vw, vh;
+    };
+    for (const Case& c : {Case{1920, 1080, 1920, 1080, 0, 0, 1920, 1080}, Case{1280, 720, 1280, 720, 0, 0, 1280, 720},
+             Case{1024, 768, 1024, 768, 0, 96, 1024, 576}}) {
+        SCOPED_TRACE(c.keptW);
+        keptW = c.keptW;
+        keptH = c.keptH;
+        DisplaySettings ds;
+        ds.setRequest(1, 1920, 1080);
+        ds.applyModeRequest();
+        EXPECT_EQ(ds.windowMode.load(), 1);
+        EXPECT_EQ((std::vector<i32>{ds.clientWidth, ds.clientHeight}), (std::vector<i32>{c.clientW, c.clientH}));
+        EXPECT_EQ((std::vector<i32>{ds.viewportX, ds.viewportY, ds.viewportWidth, ds.viewportHeight}),
+            (std::vector<i32>{c.vx, c.vy, c.vw, c.vh}));
+    }
+}
+
 TEST(DisplaySettingsRequests, ARequestOutsideTheModesIsDroppedAndNothingSwitchesToAnEmptySize)
 {
     vwtest::ScopedHooks hooks;

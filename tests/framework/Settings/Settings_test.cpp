@@ -1,3 +1,4 @@
+#include "Core/App/CAppWindow.h"
 #include "framework/App/SystemHooks.h"
 #include "framework/Data/Language.h"
 #include "framework/Display/DisplaySettings.h"
@@ -185,6 +186,29 @@ TEST_F(Settings, AKeyWithAnEmptyValueKeepsItsDefault)
     }
 }
 
+// The window mode is kept as the file writes it (as a byte); only 1 and 2
+// are full-screen modes, every other value starts a plain window.
+TEST_F(Settings, TheWindowModeIsStoredAsWrittenAndOnlyOneAndTwoAreFullScreen)
+{
+    CAppWindow window(nullptr);
+    g_appWindow = &window;
+    struct Case {
+        const char* line;
+        u8 stored, fullscreen, borderless;
+    };
+    for (const Case& c : {Case{"WindowMode=1", 1, 1, 0}, Case{"WindowMode=2", 2, 0, 1}, Case{"WindowMode=7", 7, 0, 0},
+             Case{"WindowMode=-1", 255, 0, 0}, Case{"WindowMode=258", 2, 0, 1}}) {
+        SCOPED_TRACE(c.line);
+        writeIni(std::string(c.line) + "\r\n");
+        SettingsData s = load();
+        EXPECT_EQ(s.WindowMode, c.stored);
+        EXPECT_EQ(window.fullscreen, c.fullscreen);
+        EXPECT_EQ(window.borderless, c.borderless);
+        EXPECT_NE(settingsSectionText(s).find("\r\nWindowMode=" + std::to_string(c.stored) + "\r\n"), std::string::npos);
+    }
+    g_appWindow = nullptr;
+}
+
 TEST_F(Settings, OutOfRangeValuesAreBroughtBackAndNeverWritten)
 {
     struct Case {
@@ -205,8 +229,6 @@ TEST_F(Settings, OutOfRangeValuesAreBroughtBackAndNeverWritten)
         {"BgmVolume=9", [](const SettingsData& s) { return i64(s.BgmVolume); }, 5},
         {"SeVolume=300", [](const SettingsData& s) { return i64(s.SeVolume); }, 5},
         {"SeVolume=-2", [](const SettingsData& s) { return i64(s.SeVolume); }, 0},
-        {"WindowMode=7", [](const SettingsData& s) { return i64(s.WindowMode); }, 2},
-        {"WindowMode=258", [](const SettingsData& s) { return i64(s.WindowMode); }, 2},
         {"ButtonGuide=3", [](const SettingsData& s) { return i64(s.ButtonGuide); }, 2},
         {"ButtonA=0", mask(0), 1},
         {"ButtonA=17", mask(0), 1},

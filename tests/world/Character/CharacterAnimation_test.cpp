@@ -5,6 +5,7 @@
 #include "framework/Data/CCharacterDataBase.h"
 #include "framework/GameData/SaveBlocks.h"
 #include "framework/GraResTable/CGraResTable.h"
+#include "framework/ResourceFiles/CRawDataFile.h"
 #include "writers/CharacterTableRows.h"
 #include "writers/TableWriter.h"
 
@@ -113,6 +114,27 @@ TEST_F(CharacterAnimation, ALiveFileIsSharedWithOneCountPerCharacter)
     EXPECT_EQ(live->refs, 1);
     EXPECT_FALSE(b->pixie);
     EXPECT_EQ(b->pixieAnimation, -1);
+}
+
+TEST_F(CharacterAnimation, ANameHeldByAnotherKindOfResourceLeavesNoFileAndLeaksNothing)
+{
+    // The manager refuses a request whose name a live raw file holds.
+    auto* raw = new CRawDataFile();
+    ASSERT_TRUE(g_resourceMgr->request("ch6001.pxd", raw));
+    CCharaAnimFile* old = loadAnimationFile("ch6002.pxd", {"6002"}, {22});
+    const i32 oldRefs = old->refs;
+    auto c = make(VW_CHARACTER_TYPE_ENEMY, 6002);
+    c->loadStart();
+    ASSERT_EQ(c->animFile, old);
+
+    c->resourceId = 6001;
+    c->loadStart();
+    EXPECT_EQ(c->animFile, nullptr);
+    EXPECT_EQ(old->refs, oldRefs) << "the old file's count is given back";
+    EXPECT_EQ(raw->refs, 1) << "the count the refusal took is given back";
+    EXPECT_EQ(g_resourceMgr->find("ch6001.pxd"), raw);
+    c->loadLast("6001");
+    EXPECT_FALSE(c->pixie);
 }
 
 TEST_F(CharacterAnimation, SetFindingNoFileLeavesEveryLaterStepQuiet)
@@ -227,14 +249,25 @@ TEST_F(CharacterAnimation, MotionAndFacingMakeTheNumberWhichIsSetOnlyWhenItChang
     c->setAnimation(3, false);
     EXPECT_EQ(c->pixie->frame, 5.0f) << "not restarted";
 
-    setFlag(14, true);
+    // The dying-motion flag (10) swaps walking and running for their dying
+    // forms; flag 14 is an ordinary story flag.
+    struct Dying {
+        i32 flag, anim, motion;
+    };
     c->direction = 2;
+    for (const Dying& d : {Dying{10, 1, 211}, Dying{10, 3, 213}, Dying{10, 4, 213}, Dying{10, 2, 2}, Dying{14, 1, 1},
+             Dying{14, 3, 3}, Dying{14, 4, 4}}) {
+        SCOPED_TRACE(testing::Message() << "flag " << d.flag << " anim " << d.anim);
+        setFlag(d.flag, true);
+        c->setAnimation(d.anim, false);
+        EXPECT_EQ(c->animation, d.motion);
+        EXPECT_EQ(c->pixieAnimation, 2 + d.motion * 10);
+        setFlag(d.flag, false);
+    }
+    setFlag(10, true);
     c->setAnimation(1, false);
-    EXPECT_EQ(c->animation, 211);
     EXPECT_EQ(c->pixie->animationId, 2112u);
-    c->setAnimation(4, false);
-    EXPECT_EQ(c->animation, 213);
-    setFlag(14, false);
+    setFlag(10, false);
 
     // Numbers from scripts wrap in 32 bits instead of overflowing.
     c->direction = 9;

@@ -251,6 +251,13 @@ TEST_F(GhostLight, AnAnimatedLightTakesItsFileAndFollowsItsCarrier)
         light.setAnimation(7001, a, b);
         ASSERT_TRUE(light.pixie);
     }
+    // A file that is not resident drops the instance and the old file's count.
+    light.setAnimation(7002, 1, 2);
+    EXPECT_EQ(light.animFile, nullptr);
+    EXPECT_FALSE(light.pixie);
+    EXPECT_EQ(file->refs, refs);
+    light.setAnimation(7001, 1, 2);
+    ASSERT_TRUE(light.pixie);
 
     carrier->scrollX = 40;
     carrier->scrollY = 20;
