@@ -207,24 +207,24 @@ void checkAreaChanges(const RouteRuns& runs, const Language& language)
     }
 }
 
-// The title's picture is the title animation's checker, cell by cell, where
-// the title centres it; the pause menu's top page and the diary show their
+// The title's press page shows its language's picture (the first title
+// picture's, with the game's name and the press prompt) where the title
+// centres it: its pattern cell by cell around the words, each line of words
+// in its colour; the pause menu's top page and the diary show their
 // animations' framed pictures in the middle of the screen.
 void checkMenuPictures(const RouteRuns& runs, const Language& language)
 {
-    const vwtest::AnimationPicture title = vwtest::animationPicture("ch6030.pxd");
+    const bool english = std::string(language.suffix) == "_en";
+    const vwtest::AnimationPicture title = vwtest::animationPicture("ch6030.pxd", english ? 23 : 20);
     const vwtest::AnimationPicture pause = vwtest::animationPicture("ch6010.pxd");
     const vwtest::AnimationPicture diary = vwtest::animationPicture("ch6020.pxd");
     ASSERT_GT(title.width, 0);
+    ASSERT_FALSE(title.painted.empty());
     EXPECT_EQ(runs.report(language, kTitle)["scene"], "title 0");
     const vwtest::Picture shown = runs.picture(language, kTitle);
-    const double left = 480 - title.width / 2.0, top = 272 - title.height / 2.0;
-    for (int cy = 0; cy < title.height / title.cell; ++cy)
-        for (int cx = 0; cx < title.width / title.cell; ++cx) {
-            const double x = left + (cx + 0.5) * title.cell, y = top + (cy + 0.5) * title.cell;
-            const unsigned want = (cx + cy) % 2 == 0 ? title.first : title.second;
-            EXPECT_TRUE(vwtest::Picture::near(shown.at(x, y), want, 8)) << "title cell " << cx << "," << cy;
-        }
+    EXPECT_EQ(title.cellsAmiss(shown, 480, 272), 0);
+    EXPECT_EQ(title.wordsMissing(shown, 480, 272), 0);
+    const double left = 480 - title.width / 2.0;
     EXPECT_TRUE(vwtest::Picture::near(shown.at(left - 8, 272), 0x000000, 8)) << "nothing around the picture";
 
     // A framed picture: its inside colour in the middle, its frame at the
