@@ -57,6 +57,10 @@ const Broken kBroken[] = {
         "pxd a.pxd a 8 8 solid ff000000\nvariant s 1 solid ff000000\nvariant s 2 solid ff000000\n"
         "picture 16 8 solid ff000000\nanim 1 1 0 0 0 0 0 s\n",
         "animations.txt:5: the variants of set s differ in size"},
+    {"animations.txt", "pxd a.pxd a 8 8 solid ffffffff\nanim 1 1 0 0 0 0 0\nanim 2 1 0 0 0 0 0\npicture as 1\n",
+        "animations.txt:4: no earlier animation 1 with a picture of its own"},
+    {"animations.txt", "pxd a.pxd a 64 32 solid ffffffff\nanim 1 1 0 0 0 0 0\ntext left 0 0 8 ff000000 \"a\"\n",
+        "animations.txt:3: text without a picture to paint into"},
     {"images.txt", "text left 0 0 24 ff000000 \"a\"\n", "images.txt:1: text before any image"},
     {"images.txt", "a.tga tga32 60 60 solid ff000000\ncell 0 24 ffffffff \"Esc\"\n",
         "images.txt:2: cell before the image's grid"},

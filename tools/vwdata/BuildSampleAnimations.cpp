@@ -4,6 +4,7 @@
 //   variant SET VARIANT PATTERN COLOUR COLOUR CELL
 //   anim NUMBER FRAMES X0 Y0 X1 Y1 ROTATION [once] [SET...]
 //   picture WIDTH HEIGHT PATTERN COLOUR [COLOUR] [CELL]
+//   picture as NUMBER
 //   locator NAME X Y
 //   box X Y W H COLOUR
 //   text ALIGN X Y SIZE COLOUR "TEXT" [WIDTH]
@@ -20,9 +21,10 @@
 // A picture line after an anim line gives that animation a picture of its
 // own, of its own size, in place of the file's; after a variant line it
 // gives the variant its own size and pattern (every variant of a set has
-// one size). Box and text lines paint words into the picture of the line
-// before them (the file's, a variant's or an animation's), X and Y counted
-// from the picture's middle (see SamplePicture.h).
+// one size); "picture as NUMBER" shows the picture of an earlier animation
+// of the file. Box and text lines paint words into the picture of the line
+// before them (the file's, a variant's or an animation's own), X and Y
+// counted from the picture's middle (see SamplePicture.h).
 // pxd files are loose; lzs files are compressed as NUMBER.lzs into
 // char_lzs.arc.
 #include "vwdata/BuildSample.h"
@@ -194,33 +196,49 @@ void buildAnimations(Build& build)
             if (files.empty())
                 throw SampleError(line.where() + "anim before any pxd or lzs line");
             files.back().object.animations.push_back(animationOf(line, files.back()));
-            files.back().painting = &files.back().picture;
+            // Words after an anim line go into its own picture, once it has one.
+            files.back().painting = nullptr;
         } else if (kind == "picture") {
-            if (files.empty() || !files.back().painting)
+            if (files.empty() || (files.back().object.animations.empty() && !files.back().painting))
                 throw SampleError(line.where() + "picture before any variant or anim line");
             AnimationFile& f = files.back();
-            Picture p = patternPicture(line, 3, static_cast<int>(line.integer(1)), static_cast<int>(line.integer(2)),
-                kMaxSize);
             if (f.object.animations.empty()) {
                 if (f.variantPictures.empty() || f.painting != &f.variantPictures.back())
                     throw SampleError(line.where() + "picture before any variant or anim line");
-                *f.painting = std::move(p);
+                *f.painting = patternPicture(
+                    line, 3, static_cast<int>(line.integer(1)), static_cast<int>(line.integer(2)), kMaxSize);
                 continue;
             }
             tools::PxdAnimation& a = f.object.animations.back();
-            if (a.root.keyframes.front().element != static_cast<std::int32_t>(1 + f.sets.size()))
+            const std::int32_t fileTexture = static_cast<std::int32_t>(1 + f.sets.size());
+            if (a.root.keyframes.front().element != fileTexture)
                 throw SampleError(line.where() + "the animation has its picture already");
+            const std::int32_t firstOwn = f.firstVariantTexture() + static_cast<std::int32_t>(f.variantPictures.size());
+            if (line.at(1) == "as") {
+                // The picture of an earlier animation, shared rather than stored twice.
+                const long number = line.integer(2);
+                auto same = std::find_if(f.object.animations.begin(), f.object.animations.end() - 1,
+                    [&](const tools::PxdAnimation& o) { return o.number == number; });
+                if (same == f.object.animations.end() - 1 || same->root.keyframes.front().element == fileTexture)
+                    throw SampleError(line.where() + "no earlier animation " + std::to_string(number)
+                                      + " with a picture of its own");
+                const std::int32_t element = same->root.keyframes.front().element;
+                const Picture& shared = f.ownPictures[static_cast<size_t>(element - firstOwn)];
+                showWhole(a.root, element, shared.width, shared.height);
+                continue;
+            }
+            Picture p = patternPicture(line, 3, static_cast<int>(line.integer(1)), static_cast<int>(line.integer(2)),
+                kMaxSize);
             f.ownPictures.reserve(1024);
             if (f.ownPictures.size() == 1024)
                 throw SampleError(line.where() + "more than 1024 pictures in a file");
-            const std::int32_t element =
-                f.firstVariantTexture() + static_cast<std::int32_t>(f.variantPictures.size() + f.ownPictures.size());
+            const std::int32_t element = firstOwn + static_cast<std::int32_t>(f.ownPictures.size());
             showWhole(a.root, element, p.width, p.height);
             f.ownPictures.push_back(std::move(p));
             f.painting = &f.ownPictures.back();
         } else if (kind == "box" || kind == "text") {
-            if (files.empty())
-                throw SampleError(line.where() + kind + " before any pxd or lzs line");
+            if (files.empty() || !files.back().painting)
+                throw SampleError(line.where() + kind + " without a picture to paint into");
             Picture& p = *files.back().painting;
             painter.paint(p, line, p.width / 2.0, p.height / 2.0);
         } else if (kind == "locator") {
