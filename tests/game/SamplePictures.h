@@ -90,19 +90,42 @@ struct AnimationPicture {
         return std::any_of(painted.begin(), painted.end(), [&](const Painted& p) { return p.holds(u, v); });
     }
     // The middles of its cells outside what is painted, drawn centred on
-    // (x, y) of the logical screen, that do not show their colour.
-    int cellsAmiss(const Picture& shown, double x, double y, int tolerance = 8) const
+    // (x, y) of the logical screen, that do not show their colour; cells
+    // under the `spared` rectangles of the screen (what lies over the
+    // picture) are not looked at.
+    int cellsAmiss(const Picture& shown, double x, double y, int tolerance = 8,
+        const std::vector<Painted>& spared = {}) const
     {
         int amiss = 0;
         for (int cy = 0; cy < height / cell; ++cy)
             for (int cx = 0; cx < width / cell; ++cx) {
                 const double u = (cx + 0.5) * cell, v = (cy + 0.5) * cell;
-                if (paintedAt(u, v))
+                const double sx = x - width / 2.0 + u, sy = y - height / 2.0 + v;
+                if (paintedAt(u, v)
+                    || std::any_of(spared.begin(), spared.end(), [&](const Painted& p) { return p.holds(sx, sy); }))
                     continue;
-                const unsigned char* px = shown.at(x - width / 2.0 + u, y - height / 2.0 + v);
+                const unsigned char* px = shown.at(sx, sy);
                 amiss += Picture::near(px, colourAt(u, v), tolerance) ? 0 : 1;
             }
         return amiss;
+    }
+    // Its whole rectangle and what it paints, drawn centred on (x, y), in
+    // the logical screen's coordinates.
+    Painted bounds(double x, double y) const
+    {
+        return {x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0};
+    }
+    std::vector<Painted> paintedOnScreen(double x, double y) const
+    {
+        std::vector<Painted> out;
+        for (Painted p : painted) {
+            p.left += x - width / 2.0;
+            p.right += x - width / 2.0;
+            p.top += y - height / 2.0;
+            p.bottom += y - height / 2.0;
+            out.push_back(p);
+        }
+        return out;
     }
     // The lines of words, drawn centred on (x, y), none of whose pixels show
     // their colour.
@@ -135,7 +158,7 @@ inline Painted paintedBy(const AnimationPicture& p, const std::vector<std::strin
     const double mx = p.width / 2.0, my = p.height / 2.0;
     if (w[0] == "box") {
         const double x = std::stod(w[1]), y = std::stod(w[2]), bw = std::stod(w[3]), bh = std::stod(w[4]);
-        return {mx + x - bw / 2, my + y - bh / 2, mx + x + bw / 2, my + y + bh / 2, rgbOf(w[5]), false};
+        return {mx + x - bw / 2 - 1, my + y - bh / 2 - 1, mx + x + bw / 2 + 1, my + y + bh / 2 + 1, rgbOf(w[5]), false};
     }
     const double x = std::stod(w[2]), y = std::stod(w[3]), size = std::stod(w[4]);
     const auto letters = double(std::count_if(w[6].begin(), w[6].end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -147,13 +170,16 @@ inline Painted paintedBy(const AnimationPicture& p, const std::vector<std::strin
 }
 
 // The picture of animation `number` of a file of animations.txt (its own
-// picture line, else the file's); number -1 is the file's picture. `file`
+// picture line, the one it shares, else the file's); number -1 is the
+// file's picture. `file`
 // is a loose file's name ("ch6030.pxd") or a packed one's number ("4007").
 inline AnimationPicture animationPicture(const std::string& file, int number = -1)
 {
     std::ifstream in(sampleSources() / "animations.txt");
     AnimationPicture filePicture, own;
     AnimationPicture* painting = nullptr;
+    int sharedWith = -1; // "picture as NUMBER"
+
     bool inFile = false, found = number < 0;
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string> w = wordsOf(line);
@@ -177,6 +203,8 @@ inline AnimationPicture animationPicture(const std::string& file, int number = -
                 break;
             found = found || wanted;
             painting = wanted ? &own : nullptr;
+        } else if (w[0] == "picture" && painting == &own && w[1] == "as") {
+            sharedWith = std::stoi(w[2]);
         } else if (w[0] == "picture" && painting == &own) {
             own.width = std::stoi(w[1]);
             own.height = std::stoi(w[2]);
@@ -187,6 +215,8 @@ inline AnimationPicture animationPicture(const std::string& file, int number = -
     }
     if (!found)
         ADD_FAILURE() << "no animation " << number << " of " << file << " in animations.txt";
+    if (sharedWith >= 0)
+        return animationPicture(file, sharedWith);
     return own.width > 0 ? own : filePicture;
 }
 
