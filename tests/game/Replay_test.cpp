@@ -59,6 +59,21 @@ constexpr int kSpriteInside[3] = {0xC8, 0xD0, 0xE0};
 // dashing 6).
 constexpr double kMotionLift = 6.0;
 
+// The options screen's top page from the pause menu in English, its cursor,
+// and where the cursor stands on the first row.
+constexpr int kOptionsTopFromPause = 711, kOptionsCursor = 1000;
+constexpr double kFirstRowCursor[2] = {347, 177};
+// The item list browsed in English: its page frame, its title, the key
+// items' tab, its cursor on the first cell, and the row of button icons
+// the screen draws from y 487.
+constexpr int kItemsFrame = 1101, kItemsTitle = 101, kItemsTab = 1111, kItemsCursor = 700;
+constexpr double kFirstItemCell[2] = {70, 82};
+constexpr double kButtonIconsTop = 487;
+// The options' top page draws its guides' icons from y 507.
+constexpr double kOptionsIconsTop = 507;
+// The diary's first page read in English.
+constexpr int kDiaryFirstPage = 1015;
+
 struct Numbers {
     std::vector<double> v;
     explicit Numbers(const std::string& text)
@@ -759,19 +774,52 @@ void Replay::aContinueRunsTheTownsCutSceneInItsRegion()
 
 // The pause menu in the old town: its top page, its menu page, and the item
 // list, the diary and the options it runs inside, each reported as the open
-// screen and showing its animation's picture (animations.txt) in the middle
-// of the screen; once all are left, play goes on.
+// screen and showing its animation's picture (animations.txt) where the
+// animation puts it, pattern and words: the pause menu its file's picture in
+// the middle of the screen, the diary its first page, the item list its page frame
+// around the title's words, the tabs, the cursor and the button icons laid
+// over it, the options their English top page around the cursor on the
+// first row and the guides' icons; once all are left, play goes on.
 void Replay::aContinueOpensAndLeavesEachPauseScreen()
 {
+    // Where an animation of a file shows its picture about the screen's
+    // middle (its first place).
+    auto placed = [](const char* file, int animation) {
+        const vwtest::AnimationLine line = vwtest::animationLine(file, animation);
+        return std::pair{480 + line.x0, 272 + line.y0};
+    };
+    auto boundsOf = [&](const char* file, int animation, double x, double y) {
+        const vwtest::AnimationLine line = vwtest::animationLine(file, animation);
+        vwtest::Painted b = vwtest::animationPicture(file, animation).bounds(x + line.x0, y + line.y0);
+        // As far as the animation moves it.
+        b.left = std::min(b.left, b.left + line.x1 - line.x0);
+        b.right = std::max(b.right, b.right + line.x1 - line.x0);
+        b.top = std::min(b.top, b.top + line.y1 - line.y0);
+        b.bottom = std::max(b.bottom, b.bottom + line.y1 - line.y0);
+        return b;
+    };
+    std::vector<vwtest::Painted> overItems =
+        vwtest::animationPicture("ch6040.pxd", kItemsTitle).paintedOnScreen(placed("ch6040.pxd", kItemsTitle).first,
+            placed("ch6040.pxd", kItemsTitle).second);
+    overItems.push_back(boundsOf("ch6040.pxd", kItemsTab, 480, 272));
+    overItems.push_back(boundsOf("ch6040.pxd", kItemsCursor, kFirstItemCell[0], kFirstItemCell[1]));
+    overItems.push_back({0, kButtonIconsTop, 960, kButtonIconsTop + 30});
+    const std::vector<vwtest::Painted> overOptions = {
+        boundsOf("ch6120.pxd", kOptionsCursor, kFirstRowCursor[0], kFirstRowCursor[1]),
+        {0, kOptionsIconsTop, 960, kOptionsIconsTop + 30}};
     struct Screen {
         unsigned frame;
         const char* pause;
-        const char* picture;
+        const char* file;
+        int animation; // -1: the file's own picture in the middle
+        const std::vector<vwtest::Painted>* over;
     };
-    const Screen screens[] = {{vwtest::kContinuePauseTop, "0 0 -", "ch6010.pxd"},
-        {vwtest::kContinuePausePage, "5 0 -", "ch6010.pxd"}, {vwtest::kContinueItems, "3 0 items 2", "ch6040.pxd"},
-        {vwtest::kContinueDiary, "4 1 diary 4", "ch6020.pxd"},
-        {vwtest::kContinueOptions, "1 2 options 0", "ch6120.pxd"}};
+    const std::vector<vwtest::Painted> nothing;
+    const Screen screens[] = {{vwtest::kContinuePauseTop, "0 0 -", "ch6010.pxd", -1, &nothing},
+        {vwtest::kContinuePausePage, "5 0 -", "ch6010.pxd", -1, &nothing},
+        {vwtest::kContinueItems, "3 0 items 2", "ch6040.pxd", kItemsFrame, &overItems},
+        {vwtest::kContinueDiary, "4 1 diary 4", "ch6020.pxd", kDiaryFirstPage, &nothing},
+        {vwtest::kContinueOptions, "1 2 options 0", "ch6120.pxd", kOptionsTopFromPause, &overOptions}};
     for (ReplayScheme scheme : {ReplayScheme::Keys, ReplayScheme::PadAndMouse}) {
         const Case& c = caseOf("continue", scheme);
         SCOPED_TRACE(what(c));
@@ -782,9 +830,12 @@ void Replay::aContinueOpensAndLeavesEachPauseScreen()
             EXPECT_EQ(r["scene"], "game 10") << "the pause menu";
             EXPECT_EQ(r["menu"], "kind 0");
             EXPECT_EQ(r["pause"], screen.pause);
-            const vwtest::AnimationPicture picture = vwtest::animationPicture(screen.picture);
+            const vwtest::AnimationPicture picture = vwtest::animationPicture(screen.file, screen.animation);
             ASSERT_GT(picture.width, 0);
-            EXPECT_EQ(picture.cellsAmiss(run.pictureAt(screen.frame), 480, 272), 0) << screen.picture;
+            const auto [x, y] = screen.animation < 0 ? std::pair{480.0, 272.0} : placed(screen.file, screen.animation);
+            const vwtest::Picture& shown = run.pictureAt(screen.frame);
+            EXPECT_EQ(picture.cellsAmiss(shown, x, y, 8, *screen.over), 0) << screen.file;
+            EXPECT_EQ(picture.wordsMissing(shown, x, y), 0) << screen.file;
         }
         const vwtest::ReplayReport& again = run.at(vwtest::kContinuePlaysAgain);
         EXPECT_EQ(again["scene"], "game 2");

@@ -27,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -207,35 +208,38 @@ void checkAreaChanges(const RouteRuns& runs, const Language& language)
     }
 }
 
-// The title's picture is the title animation's checker, cell by cell, where
-// the title centres it; the pause menu's top page and the diary show their
-// animations' framed pictures in the middle of the screen.
+// The title's press page shows its language's picture (the first title
+// picture's, with the game's name and the press prompt) where the title
+// centres it: its pattern cell by cell around the words, each line of words
+// in its colour; the pause menu's top page shows its file's framed picture
+// in the middle of the screen, and the diary its first page of the
+// language the same way as the title.
 void checkMenuPictures(const RouteRuns& runs, const Language& language)
 {
-    const vwtest::AnimationPicture title = vwtest::animationPicture("ch6030.pxd");
+    const bool english = std::string(language.suffix) == "_en";
+    const vwtest::AnimationPicture title = vwtest::animationPicture("ch6030.pxd", english ? 23 : 20);
     const vwtest::AnimationPicture pause = vwtest::animationPicture("ch6010.pxd");
-    const vwtest::AnimationPicture diary = vwtest::animationPicture("ch6020.pxd");
-    ASSERT_GT(title.width, 0);
-    EXPECT_EQ(runs.report(language, kTitle)["scene"], "title 0");
+    const vwtest::AnimationPicture diary = vwtest::animationPicture("ch6020.pxd", english ? 1015 : 1011);
+    for (auto [frame, scene, picture] :
+        {std::tuple{kTitle, "title 0", title}, std::tuple{kDiary, "game 10", diary}}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_GT(picture.width, 0);
+        ASSERT_FALSE(picture.painted.empty());
+        EXPECT_EQ(runs.report(language, frame)["scene"], scene);
+        const vwtest::Picture shown = runs.picture(language, frame);
+        EXPECT_EQ(picture.cellsAmiss(shown, 480, 272), 0);
+        EXPECT_EQ(picture.wordsMissing(shown, 480, 272), 0);
+    }
     const vwtest::Picture shown = runs.picture(language, kTitle);
-    const double left = 480 - title.width / 2.0, top = 272 - title.height / 2.0;
-    for (int cy = 0; cy < title.height / title.cell; ++cy)
-        for (int cx = 0; cx < title.width / title.cell; ++cx) {
-            const double x = left + (cx + 0.5) * title.cell, y = top + (cy + 0.5) * title.cell;
-            const unsigned want = (cx + cy) % 2 == 0 ? title.first : title.second;
-            EXPECT_TRUE(vwtest::Picture::near(shown.at(x, y), want, 8)) << "title cell " << cx << "," << cy;
-        }
-    EXPECT_TRUE(vwtest::Picture::near(shown.at(left - 8, 272), 0x000000, 8)) << "nothing around the picture";
+    EXPECT_TRUE(vwtest::Picture::near(shown.at(480 - title.width / 2.0 - 8, 272), 0x000000, 8))
+        << "nothing around the title picture";
 
     // A framed picture: its inside colour in the middle, its frame at the
     // left edge.
-    for (auto [frame, framed] : {std::pair{kPauseTop, pause}, {kDiary, diary}}) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(runs.report(language, frame)["scene"], "game 10") << "the pause menu";
-        const vwtest::Picture menu = runs.picture(language, frame);
-        EXPECT_TRUE(vwtest::Picture::near(menu.at(480, 272), framed.first, 8));
-        EXPECT_TRUE(vwtest::Picture::near(menu.at(480 - framed.width / 2.0 + framed.cell / 2.0, 272), framed.second, 8));
-    }
+    EXPECT_EQ(runs.report(language, kPauseTop)["scene"], "game 10") << "the pause menu";
+    const vwtest::Picture menu = runs.picture(language, kPauseTop);
+    EXPECT_TRUE(vwtest::Picture::near(menu.at(480, 272), pause.first, 8));
+    EXPECT_TRUE(vwtest::Picture::near(menu.at(480 - pause.width / 2.0 + pause.cell / 2.0, 272), pause.second, 8));
 }
 
 // The cells of the lane's row that the route walked are marked; the pause

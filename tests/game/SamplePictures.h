@@ -19,12 +19,25 @@
 
 namespace vwtest {
 
+// A source line cut into fields: words at blanks, a "quoted text" whole.
 inline std::vector<std::string> wordsOf(const std::string& line)
 {
-    std::istringstream words(line);
     std::vector<std::string> out;
-    for (std::string w; words >> w;)
-        out.push_back(w);
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+        } else if (line[i] == '"') {
+            std::string text;
+            for (++i; i < line.size() && line[i] != '"'; ++i)
+                text += line[i] == '\\' && i + 1 < line.size() ? line[++i] : line[i];
+            out.push_back(text);
+            ++i;
+        } else {
+            const size_t end = line.find_first_of(" \t", i);
+            out.push_back(line.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            i = end == std::string::npos ? line.size() : end;
+        }
+    }
     return out;
 }
 
@@ -41,45 +54,170 @@ inline std::vector<std::string> sourceLine(const std::filesystem::path& file, co
 
 inline unsigned rgbOf(const std::string& argb) { return unsigned(std::stoul(argb, nullptr, 16) & 0xFFFFFFu); }
 
-// A picture of animations.txt: its size, pattern, colours and cell. A
-// "frame" is the first colour inside a border of the second, a cell wide;
-// a "checker" alternates the two cell by cell, the first at the top left.
+// A rectangle of a picture's own pixels that a box or a line of words of
+// animations.txt paints in one colour. A text's rectangle is the most its
+// letters can take (each at most an em wide), so that outside it the
+// picture shows its pattern.
+struct Painted {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    unsigned colour = 0;
+    bool words = false;
+
+    bool holds(double u, double v) const { return u >= left && u < right && v >= top && v < bottom; }
+};
+
+// A picture of animations.txt: its size, pattern, colours and cell, and
+// what is painted over it. A "frame" is the first colour inside a border of
+// the second, a cell wide; a "checker" alternates the two cell by cell, the
+// first at the top left; "solid" is the first colour.
 struct AnimationPicture {
     int width = 0, height = 0, cell = 1;
     std::string pattern;
     unsigned first = 0, second = 0;
+    std::vector<Painted> painted;
 
-    // The colour at (u, v) of the picture's own pixels.
+    // The pattern's colour at (u, v) of the picture's own pixels.
     unsigned colourAt(double u, double v) const
     {
+        if (pattern == "solid")
+            return first;
         if (pattern == "frame")
             return u < cell || v < cell || u >= width - cell || v >= height - cell ? second : first;
         return (int(u) / cell + int(v) / cell) % 2 == 0 ? first : second;
     }
-    // The middles of its cells, drawn centred on (x, y) of the logical
-    // screen, that do not show their colour.
-    int cellsAmiss(const Picture& shown, double x, double y, int tolerance = 8) const
+    bool paintedAt(double u, double v) const
+    {
+        return std::any_of(painted.begin(), painted.end(), [&](const Painted& p) { return p.holds(u, v); });
+    }
+    // The middles of its cells outside what is painted, drawn centred on
+    // (x, y) of the logical screen, that do not show their colour; cells
+    // under the `spared` rectangles of the screen (what lies over the
+    // picture) are not looked at.
+    int cellsAmiss(const Picture& shown, double x, double y, int tolerance = 8,
+        const std::vector<Painted>& spared = {}) const
     {
         int amiss = 0;
         for (int cy = 0; cy < height / cell; ++cy)
             for (int cx = 0; cx < width / cell; ++cx) {
                 const double u = (cx + 0.5) * cell, v = (cy + 0.5) * cell;
-                const unsigned char* px = shown.at(x - width / 2.0 + u, y - height / 2.0 + v);
+                const double sx = x - width / 2.0 + u, sy = y - height / 2.0 + v;
+                if (paintedAt(u, v)
+                    || std::any_of(spared.begin(), spared.end(), [&](const Painted& p) { return p.holds(sx, sy); }))
+                    continue;
+                const unsigned char* px = shown.at(sx, sy);
                 amiss += Picture::near(px, colourAt(u, v), tolerance) ? 0 : 1;
             }
         return amiss;
     }
+    // Its whole rectangle and what it paints, drawn centred on (x, y), in
+    // the logical screen's coordinates.
+    Painted bounds(double x, double y) const
+    {
+        return {x - width / 2.0, y - height / 2.0, x + width / 2.0, y + height / 2.0};
+    }
+    std::vector<Painted> paintedOnScreen(double x, double y) const
+    {
+        std::vector<Painted> out;
+        for (Painted p : painted) {
+            p.left += x - width / 2.0;
+            p.right += x - width / 2.0;
+            p.top += y - height / 2.0;
+            p.bottom += y - height / 2.0;
+            out.push_back(p);
+        }
+        return out;
+    }
+    // The lines of words, drawn centred on (x, y), none of whose pixels show
+    // their colour.
+    int wordsMissing(const Picture& shown, double x, double y, int tolerance = 24) const
+    {
+        int missing = 0;
+        for (const Painted& p : painted)
+            if (p.words) {
+                const double left = x - width / 2.0, top = y - height / 2.0;
+                missing += shown.count(left + p.left, top + p.top, left + p.right, top + p.bottom, p.colour, tolerance)
+                        ? 0 : 1;
+            }
+        return missing;
+    }
 };
 
-// `file` is a loose file's name ("ch6030.pxd") or a packed one's number ("4007").
-inline AnimationPicture animationPicture(const std::string& file)
+// The pattern whose fields start at w[i]: PATTERN COLOUR [COLOUR] [CELL].
+inline void readPattern(AnimationPicture& p, const std::vector<std::string>& w, size_t i)
 {
-    // pxd FILE OBJECT W H PATTERN COLOUR COLOUR CELL, or lzs NUMBER ...
-    const bool loose = file.find('.') != std::string::npos;
-    const std::vector<std::string> w = sourceLine(sampleSources() / "animations.txt", (loose ? "pxd " : "lzs ") + file);
-    if (w.size() < 9)
-        return {};
-    return {std::stoi(w[3]), std::stoi(w[4]), std::stoi(w[8]), w[5], rgbOf(w[6]), rgbOf(w[7])};
+    p.pattern = w[i];
+    p.first = rgbOf(w[i + 1]);
+    p.second = w.size() > i + 2 ? rgbOf(w[i + 2]) : p.first;
+    p.cell = w.size() > i + 3 ? std::max(1, std::stoi(w[i + 3])) : 8;
+}
+
+// A box (box X Y W H COLOUR) or text (text ALIGN X Y SIZE COLOUR "TEXT"
+// [WIDTH]) line, X and Y from the picture's middle.
+inline Painted paintedBy(const AnimationPicture& p, const std::vector<std::string>& w)
+{
+    const double mx = p.width / 2.0, my = p.height / 2.0;
+    if (w[0] == "box") {
+        const double x = std::stod(w[1]), y = std::stod(w[2]), bw = std::stod(w[3]), bh = std::stod(w[4]);
+        return {mx + x - bw / 2 - 1, my + y - bh / 2 - 1, mx + x + bw / 2 + 1, my + y + bh / 2 + 1, rgbOf(w[5]), false};
+    }
+    const double x = std::stod(w[2]), y = std::stod(w[3]), size = std::stod(w[4]);
+    const auto letters = double(std::count_if(w[6].begin(), w[6].end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    double most = letters * size;
+    if (w.size() > 7)
+        most = std::min(most, std::stod(w[7]));
+    const double left = w[1] == "left" ? x : x - most / 2;
+    return {mx + left - 1, my + y - 0.65 * size - 1, mx + left + most + 1, my + y + 0.65 * size + 1, rgbOf(w[5]), true};
+}
+
+// The picture of animation `number` of a file of animations.txt (its own
+// picture line, the one it shares, else the file's); number -1 is the
+// file's picture. `file`
+// is a loose file's name ("ch6030.pxd") or a packed one's number ("4007").
+inline AnimationPicture animationPicture(const std::string& file, int number = -1)
+{
+    std::ifstream in(sampleSources() / "animations.txt");
+    AnimationPicture filePicture, own;
+    AnimationPicture* painting = nullptr;
+    int sharedWith = -1; // "picture as NUMBER"
+
+    bool inFile = false, found = number < 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> w = wordsOf(line);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        if (w[0] == "pxd" || w[0] == "lzs") {
+            if (inFile)
+                break;
+            inFile = w.size() >= 9 && w[1] == file;
+            if (inFile) {
+                filePicture.width = std::stoi(w[3]);
+                filePicture.height = std::stoi(w[4]);
+                readPattern(filePicture, w, 5);
+                painting = &filePicture;
+            }
+        } else if (!inFile) {
+            continue;
+        } else if (w[0] == "anim" || w[0] == "variant") {
+            const bool wanted = w[0] == "anim" && w[1] == std::to_string(number);
+            if (found && !wanted && painting == &own)
+                break;
+            found = found || wanted;
+            painting = wanted ? &own : nullptr;
+        } else if (w[0] == "picture" && painting == &own && w[1] == "as") {
+            sharedWith = std::stoi(w[2]);
+        } else if (w[0] == "picture" && painting == &own) {
+            own.width = std::stoi(w[1]);
+            own.height = std::stoi(w[2]);
+            readPattern(own, w, 3);
+        } else if ((w[0] == "box" || w[0] == "text") && painting && painting->width > 0) {
+            painting->painted.push_back(paintedBy(*painting, w));
+        }
+    }
+    if (!found)
+        ADD_FAILURE() << "no animation " << number << " of " << file << " in animations.txt";
+    if (sharedWith >= 0)
+        return animationPicture(file, sharedWith);
+    return own.width > 0 ? own : filePicture;
 }
 
 // An animation of a file of animations.txt: its frames and where its

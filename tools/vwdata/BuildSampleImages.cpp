@@ -4,75 +4,24 @@
 // as the unit-command stream), plumtex (PLUMTEX1, zlib).
 // PATTERN: solid, checker (cells of CELL texels), vgradient (top to bottom),
 // frame (a border of CELL texels in the second colour).
+// Lines after a file's line paint into its picture, X and Y counted from its
+// top left (see SamplePicture.h):
+//   box X Y W H COLOUR
+//   text ALIGN X Y SIZE COLOUR "TEXT" [WIDTH]
+//   grid CELL_WIDTH CELL_HEIGHT PER_ROW   (the cells of an atlas, row by row)
+//   cell N SIZE COLOUR "TEXT"              (TEXT centred in cell N of the grid)
 #include "vwdata/BuildSample.h"
+#include "vwdata/SamplePicture.h"
 
 #include "writers/ImageWriters.h"
 #include "writers/ImqWriter.h"
 
-#include <algorithm>
 #include <map>
 
 namespace vwdata::sample {
 namespace {
 
 constexpr std::uint32_t kBgra8Format = 0x2000001;
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> argb; // top row first
-};
-
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
-{
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double x = double((a >> shift) & 0xFF), y = double((b >> shift) & 0xFF);
-        out |= std::uint32_t(x + (y - x) * t + 0.5) << shift;
-    }
-    return out;
-}
-
-Picture paint(const SourceLine& line)
-{
-    Picture p;
-    p.width = static_cast<int>(line.integer(2));
-    p.height = static_cast<int>(line.integer(3));
-    if (p.width < 1 || p.height < 1 || p.width > 4096 || p.height > 4096)
-        throw SampleError(line.where() + "size out of range");
-    const std::string& pattern = line.at(4);
-    const std::uint32_t c1 = line.argb(5);
-    const std::uint32_t c2 = line.fields.size() > 6 ? line.argb(6) : c1;
-    const int cell = line.fields.size() > 7 ? std::max(1, static_cast<int>(line.integer(7))) : 8;
-    p.argb.resize(size_t(p.width) * p.height);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            std::uint32_t c = c1;
-            if (pattern == "checker")
-                c = ((x / cell + y / cell) & 1) ? c2 : c1;
-            else if (pattern == "vgradient")
-                c = mix(c1, c2, p.height > 1 ? double(y) / (p.height - 1) : 0.0);
-            else if (pattern == "frame")
-                c = (x < cell || y < cell || x >= p.width - cell || y >= p.height - cell) ? c2 : c1;
-            else if (pattern != "solid")
-                throw SampleError(line.where() + "unknown pattern " + pattern);
-            p.argb[size_t(y) * p.width + x] = c;
-        }
-    return p;
-}
-
-Bytes bgraOf(const Picture& p)
-{
-    Bytes out;
-    out.reserve(p.argb.size() * 4);
-    for (std::uint32_t c : p.argb) {
-        out.push_back(std::uint8_t(c));
-        out.push_back(std::uint8_t(c >> 8));
-        out.push_back(std::uint8_t(c >> 16));
-        out.push_back(std::uint8_t(c >> 24));
-    }
-    return out;
-}
 
 std::uint16_t rgb565(std::uint32_t argb)
 {
@@ -115,12 +64,11 @@ Bytes mappedTga(const Picture& p, const SourceLine& line)
     return tools::writeTgaMapped(p.width, p.height, indices, palette, 32);
 }
 
-Bytes encode(const SourceLine& line)
+Bytes encode(const SourceLine& line, const Picture& p)
 {
-    const Picture p = paint(line);
     const std::string& format = line.at(1);
     if (format == "tga32")
-        return tools::writeTga32(p.width, p.height, bgraOf(p));
+        return tools::writeTga32(p.width, p.height, p.bgra());
     if (format == "tgagrey") {
         Bytes grey;
         for (std::uint32_t c : p.argb)
@@ -130,7 +78,7 @@ Bytes encode(const SourceLine& line)
     if (format == "tgamapped")
         return mappedTga(p, line);
     if (format == "dds32")
-        return tools::writeDds(p.width, p.height, "", bgraOf(p));
+        return tools::writeDds(p.width, p.height, "", p.bgra());
     if (format == "dxt1")
         return tools::writeDds(p.width, p.height, "DXT1", bc1Of(p, line));
     if (format == "imq") {
@@ -139,11 +87,11 @@ Bytes encode(const SourceLine& line)
         img.stride = static_cast<std::uint16_t>(p.width * 4);
         img.rows = static_cast<std::uint16_t>(p.height);
         img.unitBytes = 4;
-        img.pixels = bgraOf(p);
+        img.pixels = p.bgra();
         return tools::writeImq(img);
     }
     if (format == "plumtex")
-        return tools::writePlumTex(kBgra8Format, p.width, p.height, 0, p.width * 4, {}, bgraOf(p), 2);
+        return tools::writePlumTex(kBgra8Format, p.width, p.height, 0, p.width * 4, {}, p.bgra(), 2);
     throw SampleError(line.where() + "unknown image format " + format);
 }
 
@@ -151,8 +99,46 @@ Bytes encode(const SourceLine& line)
 
 void buildImages(Build& build)
 {
-    for (const SourceLine& line : readSource(build.sampleDir / "images.txt"))
-        build.write(line.at(0), encode(line));
+    struct Image {
+        SourceLine line;
+        Picture picture;
+        int cellWidth = 0, cellHeight = 0, perRow = 0;
+    };
+    std::vector<Image> images;
+    PicturePainter painter(build);
+    for (const SourceLine& line : readSource(build.sampleDir / "images.txt")) {
+        const std::string& kind = line.at(0);
+        const bool paints = kind == "box" || kind == "text" || kind == "grid" || kind == "cell";
+        if (!paints) {
+            images.push_back({line, patternPicture(line, 4, static_cast<int>(line.integer(2)),
+                                        static_cast<int>(line.integer(3)), 4096)});
+            continue;
+        }
+        if (images.empty())
+            throw SampleError(line.where() + kind + " before any image");
+        Image& image = images.back();
+        if (kind == "grid") {
+            image.cellWidth = static_cast<int>(line.integer(1));
+            image.cellHeight = static_cast<int>(line.integer(2));
+            image.perRow = static_cast<int>(line.integer(3));
+            if (image.cellWidth < 1 || image.cellHeight < 1 || image.perRow < 1)
+                throw SampleError(line.where() + "grid cells out of range");
+        } else if (kind == "cell") {
+            if (image.perRow < 1)
+                throw SampleError(line.where() + "cell before the image's grid");
+            const long n = line.integer(1);
+            if (n < 0)
+                throw SampleError(line.where() + "cell out of range");
+            const double x = (n % image.perRow + 0.5) * image.cellWidth;
+            const double y = (n / image.perRow + 0.5) * image.cellHeight;
+            painter.centredText(image.picture, line, line.at(4), x, y, static_cast<int>(line.integer(2)),
+                line.argb(3), image.cellWidth - 6);
+        } else {
+            painter.paint(image.picture, line, 0, 0);
+        }
+    }
+    for (const Image& image : images)
+        build.write(image.line.at(0), encode(image.line, image.picture));
 }
 
 } // namespace vwdata::sample

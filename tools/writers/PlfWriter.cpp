@@ -2,8 +2,7 @@
 
 #include "framework/Text/GlyphMetrics.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "writers/FreeTypeLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,19 +28,6 @@ bool fail(std::string* why, const std::string& text)
         *why = text;
     return false;
 }
-
-// Releases the FreeType library and its faces on every path out.
-struct FreeTypeLibrary {
-    FT_Library library = nullptr;
-    std::vector<FT_Face> faces;
-    ~FreeTypeLibrary()
-    {
-        for (FT_Face f : faces)
-            FT_Done_Face(f);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
 
 bool inAsciiTable(std::uint32_t c) { return c >= 0x20 && c <= 0x7D; }
 
