@@ -98,22 +98,23 @@ struct ReportedValue {
 // One TestReport call: its arguments, first to last.
 using Report = std::vector<ReportedValue>;
 
-// The sound manager over the manual audio clock and the file manager that
-// sounds and gamedata/ are read through: once per process, as the game makes
-// them. The file manager runs without its checker thread: each frame drains
-// its rings on the main thread (drainFiles), so loads finish in a known frame.
+// The sound manager over the manual audio clock, once per process as the
+// game makes it, and the file manager that sounds and gamedata/ are read
+// through, made again whenever a test has shut the file system down. The file
+// manager runs without its checker thread: each frame drains its rings on the
+// main thread (drainFiles), so loads finish in a known frame.
 inline void ensureSoundDevice()
 {
-    static host::test::ManualAudio* audio = nullptr;
-    if (audio)
-        return;
-    audio = new host::test::ManualAudio(false);
     if (!g_deferredFree)
         g_deferredFree = new DeferredFreeList();
     if (!g_fileMgr) {
         g_fileMgr = new FileMgr(64);
         g_fileMgr->ringMask.store(7);
     }
+    static host::test::ManualAudio* audio = nullptr;
+    if (audio)
+        return;
+    audio = new host::test::ManualAudio(false);
     Plum::Sound::SndInitParams p;
     p.players = 128;
     p.resources = 800;

@@ -84,11 +84,18 @@ protected:
     {
         g_log.clear();
         g_graInitResult = 0;
+        // A start-up of an earlier test leaves the display settings marked started.
+        getDisplaySettings().initialised = 0;
+        getSettingsData() = SettingsData{};
         installRecorders();
         host::test::setDisplays({host::test::makeDisplay("\\\\.\\DISPLAY1", win32::RECT{0, 0, 1920, 1080},
             {{1280, 720, 60}, {1920, 1080, 60}, {1600, 900, 60}})});
     }
-    void TearDown() override { host::test::setDisplays({}); }
+    void TearDown() override
+    {
+        host::test::setDisplays({});
+        getDisplaySettings().initialised = 0;
+    }
     vwtest::ScopedHooks hooks;
 };
 

@@ -6,6 +6,7 @@
 #include "Core/File/CFileHandle.h"
 #include "Core/File/FileMgr.h"
 #include "Core/File/FileSystem.h"
+#include "framework/Data/StringLists.h"
 #include "framework/Resource/CResourceFile.h"
 #include "framework/Resource/CResourceMgr.h"
 #include "support/TempDir.h"
@@ -63,6 +64,9 @@ protected:
     {
         delete g_resourceMgr;
         g_resourceMgr = nullptr;
+        // The string lists were the manager's resources and went with it.
+        for (auto*& list : g_stringLists)
+            list = nullptr;
         // Let the closes of the released handles run and recycle them, as the
         // frames before a shut-down would.
         for (int i = 0; i < 5000 && g_fileMgr && g_fileMgr->totalPendingCount() != 0; ++i) {
