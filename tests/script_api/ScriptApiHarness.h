@@ -98,11 +98,12 @@ struct ReportedValue {
 // One TestReport call: its arguments, first to last.
 using Report = std::vector<ReportedValue>;
 
-// The sound manager over the manual audio clock, once per process as the
-// game makes it, and the file manager that sounds and gamedata/ are read
-// through, made again whenever a test has shut the file system down. The file
-// manager runs without its checker thread: each frame drains its rings on the
-// main thread (drainFiles), so loads finish in a known frame.
+// The sound manager over the manual audio clock, kept from one harness to the
+// next as the game keeps it, and the file manager that sounds and gamedata/
+// are read through. Both are made again when a test with a sound manager or
+// file system of its own has taken them down. The file manager runs without
+// its checker thread: each frame drains its rings on the main thread
+// (drainFiles), so loads finish in a known frame.
 inline void ensureSoundDevice()
 {
     if (!g_deferredFree)
@@ -112,8 +113,11 @@ inline void ensureSoundDevice()
         g_fileMgr->ringMask.store(7);
     }
     static host::test::ManualAudio* audio = nullptr;
-    if (audio)
+    if (audio && host::test::ManualAudio::current() == audio && Plum::Sound::g_sndMgr)
         return;
+    delete Plum::Sound::g_sndMgr;
+    Plum::Sound::g_sndMgr = nullptr;
+    delete audio;
     audio = new host::test::ManualAudio(false);
     Plum::Sound::SndInitParams p;
     p.players = 128;

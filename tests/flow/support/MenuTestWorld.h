@@ -8,6 +8,7 @@
 
 #include "../../Sound/SoundTestSupport.h"
 #include "framework/Resource/ResourceTestWorld.h"
+#include "world/Map/MapTableRelease.h"
 
 #include "Core/Input/CKeyboardDevice.h"
 #include "Core/Input/PadState.h"
@@ -115,6 +116,8 @@ protected:
         pixieShutdown();
         delete g_graFrameArena;
         g_graFrameArena = nullptr;
+        // The map tables are the resource manager's: they go with it.
+        maptest::releaseMapTables();
         ResourceWorld::TearDown();
     }
 

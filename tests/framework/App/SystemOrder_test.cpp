@@ -1,3 +1,4 @@
+#include "Core/App/Platform.h"
 #include "Core/App/PlatformGlobals.h"
 #include "framework/App/CGameApp.h"
 #include "framework/App/GameMain.h"
@@ -130,6 +131,8 @@ TEST_F(SystemOrder, FailedGraphicsStartStopsTheStartUp)
     EXPECT_FALSE(initSystem());
     EXPECT_EQ(g_log.back(), "graInit");
     EXPECT_EQ(getDisplaySettings().initialised.load(), 0);
+    // The game ends here; the test stops the platform core the start-up made.
+    platformShutdown();
 }
 
 TEST_F(SystemOrder, FullScreenSizeComesFromTheMonitorsList)

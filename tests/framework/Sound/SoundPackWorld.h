@@ -50,8 +50,15 @@ protected:
         g_sndMgr->update();
         delete g_resourceMgr;
         g_resourceMgr = nullptr;
-        // The file system stays up until the process ends (each test has its
-        // own): its shut-down is the file manager's own business, tested there.
+        delete g_sndMgr;
+        g_sndMgr = nullptr;
+        // The closes of the released handles run before the file system stops.
+        for (int i = 0; i < 5000 && g_fileMgr && g_fileMgr->totalPendingCount() != 0; ++i) {
+            fileSystemUpdate();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        fileSystemUpdate();
+        fileSystemShutdown();
     }
 
     void writePack(const std::string& name, const std::vector<tools::PackFile>& files)

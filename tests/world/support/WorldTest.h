@@ -9,6 +9,7 @@
 #include "../../Pixie/PixieTestSupport.h"
 #include "../../Sound/SoundTestSupport.h"
 #include "../../framework/Resource/ResourceTestWorld.h"
+#include "../Map/MapTableRelease.h"
 #include "AnimationObjects.h"
 #include "TestScriptModule.h"
 #include "WorldManagers.h"
@@ -68,6 +69,8 @@ protected:
         // Loaded animation data keeps its file handles: it goes while the
         // file manager is still there.
         pixieShutdown();
+        // The map tables are the resource manager's: they go with it.
+        maptest::releaseMapTables();
         ResourceWorld::TearDown();
         delete g_scriptHost;
         g_scriptHost = nullptr;
