@@ -110,6 +110,9 @@ protected:
             g_gameSoundMgr->soundTable = nullptr;
         delete g_gameSoundMgr;
         g_gameSoundMgr = nullptr;
+        // The sound manager's sounds hold file handles: it goes before the file system.
+        delete Plum::Sound::g_sndMgr;
+        Plum::Sound::g_sndMgr = nullptr;
         delete g_graResTable;
         g_graResTable = nullptr;
         // The animation data holds file handles: it goes before the file system.

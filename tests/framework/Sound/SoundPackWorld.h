@@ -6,6 +6,7 @@
 
 #include "Core/Pack/CMemPack.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Resource/ResourceTestWorld.h"
 #include "framework/Sound/SoundPreload.h"
 #include "writers/PackWriter.h"
 
@@ -52,13 +53,7 @@ protected:
         g_resourceMgr = nullptr;
         delete g_sndMgr;
         g_sndMgr = nullptr;
-        // The closes of the released handles run before the file system stops.
-        for (int i = 0; i < 5000 && g_fileMgr && g_fileMgr->totalPendingCount() != 0; ++i) {
-            fileSystemUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        fileSystemUpdate();
-        fileSystemShutdown();
+        restest::shutDownFileSystem();
     }
 
     void writePack(const std::string& name, const std::vector<tools::PackFile>& files)

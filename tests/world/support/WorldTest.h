@@ -64,6 +64,9 @@ protected:
         deleteWorldManagers();
         delete g_gameSoundMgr;
         g_gameSoundMgr = nullptr;
+        // The sound manager's sounds hold file handles: it goes before the file system.
+        delete Plum::Sound::g_sndMgr;
+        Plum::Sound::g_sndMgr = nullptr;
         delete g_graResTable;
         g_graResTable = nullptr;
         // Loaded animation data keeps its file handles: it goes while the
