@@ -45,16 +45,24 @@ class SndMgrWithoutDevice : public ::testing::TestWithParam<host::test::DsoundCa
 protected:
     ~SndMgrWithoutDevice() override
     {
+        host::test::clearDsoundFailures();
         delete g_sndMgr;
         g_sndMgr = nullptr;
+        if (ownFileMgr) {
+            delete g_fileMgr;
+            g_fileMgr = nullptr;
+        }
     }
+    bool ownFileMgr = false;
 };
 
 TEST_P(SndMgrWithoutDevice, RunsSilent)
 {
     host::test::ManualAudio audio;
-    if (!g_fileMgr)
+    if (!g_fileMgr) {
         g_fileMgr = new FileMgr(16);
+        ownFileMgr = true;
+    }
     host::test::failDsoundCalls(GetParam(), 1);
     sndInit(nullptr);
     ASSERT_TRUE(g_sndMgr);

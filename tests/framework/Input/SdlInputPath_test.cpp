@@ -78,6 +78,10 @@ TEST(SdlInputPath, PushedKeyEventsDriveTheActionQueries)
     EXPECT_FALSE(config.isActionDown(kActionUp));
     EXPECT_TRUE(config.isActionPress(kActionUp));
 
+    // Nothing stays held for a later test.
+    pushKey(SDL_SCANCODE_UP, SDLK_UP, false);
+    pushButton(SDL_BUTTON_LEFT, false);
+    inputFrame();
     inputTerm();
 }
 
