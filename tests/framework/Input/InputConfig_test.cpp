@@ -32,7 +32,11 @@ protected:
         for (i32 b = 0; b < 16; ++b)
             c.padMasks[b] = getDefaultPadMaskOfLayout(b, false);
     }
-    void TearDown() override { vwtest::deleteOverlayWatcher(); }
+    void TearDown() override
+    {
+        vwtest::deleteOverlayWatcher();
+        g_inputDisabled = 0;
+    }
     static void holdKey(u32 code, bool pressedNow)
     {
         g_keyboard.down[code] = 0x80;
