@@ -276,7 +276,12 @@ void CShaderProgram::apply(ID3D10Device* device, u32 layoutIndex, bool perVertex
         // A layout that has none leaves the program without one, so its draws are skipped.
         safeRelease(inputLayout);
         if (layout->index != VertexLayoutDesc::kInvalidIndex) {
-            if (ID3D10InputLayout* cached = layout->inputLayout())
+            ID3D10InputLayout* cached = layout->inputLayout();
+            // A layout cached before the device was made again belongs to the
+            // old device: it is made anew for this one and replaces the cache.
+            if (cached && cached->device() != device)
+                safeRelease(cached);
+            if (cached)
                 inputLayout = cached;
             else
                 createInputLayout(layout, perVertex);

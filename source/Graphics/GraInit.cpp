@@ -11,31 +11,29 @@
 
 i32 graInit(GraInitParams* params)
 {
-    // 1.
+    // Without parameters, the defaults.
     GraInitParams defaults;
     const GraInitParams& p = params ? *params : defaults;
-    // 2. - 3.
+    // The heaps and the frame arena.
     createGraHeaps(p.heapUnits0, p.heapUnits1);
     if (!g_graFrameArena)
         g_graFrameArena = new CGraFrameArena(p.arenaVertexMB, p.arenaIndexMB);
-    // 4.
     if (!g_vertexLayoutMgr)
         g_vertexLayoutMgr = new CVertexLayoutMgr();
-    // 5.
     if (!g_graReleaseQueue)
         g_graReleaseQueue = new GraReleaseQueue();
-    // 6. - 7.
+    // The shader registry, and the layout of the clearing quad.
     if (!g_shaderRegistry)
         g_shaderRegistry = new CShaderProgramRegistry();
     const VertexElement clearV[1] = {{0, 2}};
     g_vertexLayoutMgr->add(clearV, 1, "ClearV");
-    // 8.
+    // The manager, with the caption, icon and vsync asked for.
     auto* mgr = new CGraMgrWin();
     g_graMgr = mgr;
     mgr->title = p.title;
     mgr->iconId = p.iconId;
     mgr->vsync = p.vsync;
-    // 9. - 10.
+    // The device in the window mode asked for; a failure has shown its message.
     bool ok;
     if (p.fullscreen)
         ok = mgr->initDevice(p.windowWidth, p.windowHeight, p.windowWidth, p.windowHeight, 1, 32000000);
@@ -45,10 +43,9 @@ i32 graInit(GraInitParams* params)
         ok = mgr->initDevice(p.windowWidth, p.windowHeight, p.windowWidth, p.windowHeight, 0, 32000000);
     if (!ok)
         return 1;
-    // 11. the texture pool
+    // The texture pool
     if (!g_textureMgr)
         g_textureMgr = new CGraTextureMgr();
-    // 12.
     createSharedIndexBuffer();
     return 0;
 }

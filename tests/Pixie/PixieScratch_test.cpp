@@ -11,6 +11,8 @@ protected:
     void SetUp() override { g_graFrameArena = new CGraFrameArena(2, 1); }
     void TearDown() override
     {
+        // The streams of this thread point into the arena: they go with it.
+        pixieScratchForget();
         delete g_graFrameArena;
         g_graFrameArena = nullptr;
     }

@@ -31,6 +31,7 @@ TEST(PixieScratchThreads, ConcurrentRefillsGetDistinctChunks)
     EXPECT_EQ(std::count(all.begin(), all.end(), 0u), 0);
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    pixieScratchForget();
     delete g_graFrameArena;
     g_graFrameArena = nullptr;
 }

@@ -5,12 +5,25 @@
 
 #include "Host/dsound/FailureInjection.h"
 
+#include <cstdlib>
+#include <string>
+
 using namespace soundtest;
 using namespace Plum::Sound;
 
 using SndMgr = SoundTest;
 
-TEST(SndMgrStart, TheDefaultsWithoutParameters)
+// Tests that start the sound manager themselves; it goes with the test.
+class SndMgrStart : public ::testing::Test {
+protected:
+    ~SndMgrStart() override
+    {
+        delete g_sndMgr;
+        g_sndMgr = nullptr;
+    }
+};
+
+TEST_F(SndMgrStart, TheDefaultsWithoutParameters)
 {
     host::test::ManualAudio audio;
     sndInit(nullptr);
@@ -28,13 +41,28 @@ std::string callName(const ::testing::TestParamInfo<host::test::DsoundCall>& inf
     return names[static_cast<int>(info.param)];
 }
 
-class SndMgrWithoutDevice : public ::testing::TestWithParam<host::test::DsoundCall> {};
+class SndMgrWithoutDevice : public ::testing::TestWithParam<host::test::DsoundCall> {
+protected:
+    ~SndMgrWithoutDevice() override
+    {
+        host::test::clearDsoundFailures();
+        delete g_sndMgr;
+        g_sndMgr = nullptr;
+        if (ownFileMgr) {
+            delete g_fileMgr;
+            g_fileMgr = nullptr;
+        }
+    }
+    bool ownFileMgr = false;
+};
 
 TEST_P(SndMgrWithoutDevice, RunsSilent)
 {
     host::test::ManualAudio audio;
-    if (!g_fileMgr)
+    if (!g_fileMgr) {
         g_fileMgr = new FileMgr(16);
+        ownFileMgr = true;
+    }
     host::test::failDsoundCalls(GetParam(), 1);
     sndInit(nullptr);
     ASSERT_TRUE(g_sndMgr);
@@ -55,8 +83,19 @@ INSTANTIATE_TEST_SUITE_P(Calls, SndMgrWithoutDevice,
         host::test::DsoundCall::PrimaryBuffer, host::test::DsoundCall::SetFormat),
     callName);
 
-TEST(SndMgrStart, NoAudioDriverAtAll)
+TEST_F(SndMgrStart, NoAudioDriverAtAll)
 {
+    // The driver named for the rest of the run comes back when the test ends.
+    struct DriverName {
+        std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+        ~DriverName()
+        {
+            if (saved.empty())
+                unsetenv("SDL_AUDIODRIVER");
+            else
+                setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        }
+    } driverName;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     sndInit(nullptr);
     ASSERT_TRUE(g_sndMgr);

@@ -81,14 +81,26 @@ inline std::vector<std::uint8_t> ogg(std::uint64_t frames, std::vector<std::stri
     return tools::writeOgg(s);
 }
 
-// The manual audio clock, a file manager and the sound manager, once per
-// test process (each test runs in a process of its own).
+// The manual audio clock, a file manager and a sound manager of the test's
+// own. They go in the destructor, not at tear-down: the derived fixtures'
+// members still hold players, sounds and file handles until then.
 class SoundTest : public ::testing::Test {
 protected:
+    ~SoundTest() override
+    {
+        delete g_sndMgr;
+        g_sndMgr = nullptr;
+        if (ownFileMgr) {
+            delete g_fileMgr;
+            g_fileMgr = nullptr;
+        }
+    }
     void SetUp() override
     {
-        if (!g_fileMgr)
+        if (!g_fileMgr) {
             g_fileMgr = new FileMgr(64);
+            ownFileMgr = true;
+        }
         Plum::Sound::SndInitParams p;
         p.players = 128;
         p.resources = 800;
@@ -107,6 +119,7 @@ protected:
     std::vector<std::int16_t> advance(std::size_t frames) { return audio.advance(frames); }
 
     host::test::ManualAudio audio;
+    bool ownFileMgr = false;
 };
 
 } // namespace soundtest

@@ -2,6 +2,7 @@
 #include "ScriptMapList.h"
 
 #include "../Sound/SoundTestSupport.h"
+#include "framework/Trophy/OverlayWatcherReset.h"
 
 #include "Core/Random/CRandom.h"
 #include "Host/steam/SteamApi.h"
@@ -82,11 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        if (g_trophyMgr) {
-            delete g_trophyMgr->achievements;
-            delete g_trophyMgr;
-            g_trophyMgr = nullptr;
-        }
+        vwtest::deleteOverlayWatcher();
         g_scriptMgr->currentMap.reset();
         player.reset();
         g_charMgr = nullptr;

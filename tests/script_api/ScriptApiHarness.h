@@ -98,22 +98,41 @@ struct ReportedValue {
 // One TestReport call: its arguments, first to last.
 using Report = std::vector<ReportedValue>;
 
+// The file manager and deferred-free list a harness made itself, which go
+// with that harness.
+inline FileMgr*& harnessFileMgr()
+{
+    static FileMgr* made = nullptr;
+    return made;
+}
+inline DeferredFreeList*& harnessDeferredFree()
+{
+    static DeferredFreeList* made = nullptr;
+    return made;
+}
+
 // The sound manager over the manual audio clock and the file manager that
-// sounds and gamedata/ are read through: once per process, as the game makes
-// them. The file manager runs without its checker thread: each frame drains
-// its rings on the main thread (drainFiles), so loads finish in a known frame.
+// sounds and gamedata/ are read through, made for each harness and taken down
+// with it (a file manager that was there already is left alone). The file
+// manager runs without its checker thread: each frame drains its rings on the
+// main thread (drainFiles), so loads finish in a known frame.
 inline void ensureSoundDevice()
 {
-    static host::test::ManualAudio* audio = nullptr;
-    if (audio)
-        return;
-    audio = new host::test::ManualAudio(false);
-    if (!g_deferredFree)
+    if (!g_deferredFree) {
         g_deferredFree = new DeferredFreeList();
+        harnessDeferredFree() = g_deferredFree;
+    }
     if (!g_fileMgr) {
         g_fileMgr = new FileMgr(64);
         g_fileMgr->ringMask.store(7);
+        harnessFileMgr() = g_fileMgr;
     }
+    static host::test::ManualAudio* audio = nullptr;
+    if (!audio || host::test::ManualAudio::current() != audio) {
+        delete audio;
+        audio = new host::test::ManualAudio(false);
+    }
+    delete Plum::Sound::g_sndMgr;
     Plum::Sound::SndInitParams p;
     p.players = 128;
     p.resources = 800;
@@ -237,6 +256,19 @@ public:
         host::test::clearCursorClientPos();
         g_frameRate = 60;
         g_language = 0;
+        delete Plum::Sound::g_sndMgr;
+        Plum::Sound::g_sndMgr = nullptr;
+        if (g_fileMgr && g_fileMgr == harnessFileMgr()) {
+            drainFiles();
+            delete g_fileMgr;
+            g_fileMgr = nullptr;
+        }
+        harnessFileMgr() = nullptr;
+        if (g_deferredFree && g_deferredFree == harnessDeferredFree()) {
+            delete g_deferredFree;
+            g_deferredFree = nullptr;
+        }
+        harnessDeferredFree() = nullptr;
     }
 
     ScriptApiHarness(const ScriptApiHarness&) = delete;

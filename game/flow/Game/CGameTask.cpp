@@ -119,20 +119,20 @@ void CGameTask::enter()
 
 void CGameTask::update()
 {
-    // 1. Play time stops one frame short of an hour.
+    // Play time stops one frame short of an hour.
     if (g_gameApp) {
         const u64 limit = u64(g_frameRate.load()) * 3600u;
         if (u64(g_gameApp->playTimeFrames) + 1u < limit)
             ++g_gameApp->playTimeFrames;
     }
-    // 2.
+    // A requested state takes over at the start of the frame.
     if (requestedState >= 0) {
         state = requestedState;
         requestedState = -1;
         releaseDeathDisplay();
         enterState();
     }
-    // 3.
+    // The current state's own step.
     switch (state) {
     case GAME_TASK_STATE_START:
         updateStart();
@@ -168,7 +168,6 @@ void CGameTask::update()
     default:
         break;
     }
-    // 4.
     commonTail();
 }
 
@@ -237,34 +236,33 @@ void CGameTask::continueGame()
     const CLocationBlock* place = g_gameData->location;
     const CPlaceStateBlock* saved = g_gameData->placeState;
     const std::string area = place ? place->name() : std::string();
-    // 1.
+    // The saved talisman is equipped again.
     if (g_charMgr && saved)
         g_charMgr->equipTalisman = i32(saved->value(0));
-    // 2.
+    // The saved area's file and its scroll tables.
     char file[64];
     std::snprintf(file, sizeof file, "%s.vlwk", area.c_str());
     if (map)
         map->setFile(file);
     setScrollFor(file);
-    // 3.
+    // The area's map script.
     if (mapScript)
         mapScript->start(area.c_str(), area.c_str());
-    // 4.
+    // The saved place is where a death restarts.
     if (CMapHolder* holder = g_mapHolder) {
         holder->setRestartPoint(-1, place ? place->x() : 0.0f, place ? place->y() : 0.0f);
         std::snprintf(holder->restartMapName, sizeof holder->restartMapName, "%s", area.c_str());
     }
-    // 5.
     if (g_gameData->flags)
         gameflags::repairOnContinue(*g_gameData->flags);
-    // 6.
+    // A cut-scene saved with the place runs first, behind a black fade.
     const i32 demo = place ? place->demoNumber() : 0;
     if (demo > 0) {
         holdFadeBlack();
         if (g_scriptMgr)
             g_scriptMgr->callDemo(demo);
     }
-    // 7. - 9.
+    // The map script runs next, behind the loading display.
     state = GAME_TASK_STATE_MAP_SCRIPT;
     loadingAnim = makeDisplay(kLoadingFile, "6060");
     setUpLoadingDisplay();
@@ -274,7 +272,7 @@ void CGameTask::continueGame()
 
 void CGameTask::updateMapScript()
 {
-    // 1. - 2.
+    // The map keeps streaming while the map script runs to its end.
     if (map)
         map->update();
     if (mapScript) {
@@ -285,10 +283,10 @@ void CGameTask::updateMapScript()
         mapScript.reset();
     }
     const CPlaceStateBlock* saved = g_gameData ? g_gameData->placeState : nullptr;
-    // 3.
+    // The second player's costume, when that one was saved as playing.
     if (saved && saved->value(1) == 1)
         applyCostumeOfSecondPlayer();
-    // 4.
+    // The saved environmental sound, unless the script chose one to keep.
     if (CGameSoundMgr* sound = g_gameSoundMgr; sound && sound->envSoundId != kKeptEnvironmentalSe) {
         const i32 n = saved ? i32(saved->value(2)) : 0;
         if (n <= 0)
@@ -298,7 +296,7 @@ void CGameTask::updateMapScript()
         if (g_mapHolder)
             g_mapHolder->restartEnvironmentalSe = n;
     }
-    // 5. The library's dark corridor on continuing there.
+    // The library's dark corridor on continuing there.
     if (const CMapHolder* holder = g_mapHolder; holder && std::strcmp(holder->restartMapName, "library") == 0 &&
         holder->restartX >= 14291.0f && holder->restartX <= 14565.0f && holder->restartY >= 5951.0f &&
         holder->restartY <= 6234.0f && !(g_gameData && g_gameData->flags && g_gameData->flags->get(kLibraryDarkFlag))) {
@@ -307,7 +305,7 @@ void CGameTask::updateMapScript()
         if (map)
             map->camera.filterColor = 0;
     }
-    // 6.
+    // Play begins once the scroll layers' textures are in.
     if (g_mapMgr && g_mapMgr->areScrollTexturesLoaded()) {
         if (map)
             map->chooseRandomVariants();

@@ -169,7 +169,7 @@ void CGameTask::draw()
     CDrawContext* ctx = drawContext;
     if (!ctx)
         return;
-    // 1.
+    // A fresh command list, sorted by draw type.
     ctx->reset();
     ctx->sortType = kSortByType;
     ctx->setStencil(kDepthAlways, 0, 0, 0, 0, 0);
@@ -180,7 +180,7 @@ void CGameTask::draw()
     // Every state starts on the plain logical screen.
     setFullView(false);
     setProjection(screenframe::screenProjection());
-    // 2.
+    // What the state draws.
     switch (state) {
     case GAME_TASK_STATE_PLAY:
         if (hideFrames == 4)
@@ -214,7 +214,6 @@ void CGameTask::draw()
         drawInstance(loadingAnim.get(), ctx);
         break;
     }
-    // 3.
     ctx->endPass();
     ctx->execute();
 }
@@ -226,12 +225,12 @@ void CGameTask::drawHiding()
     CRenderTargetPair* scene = pair(1);
     if (!chars || !scene)
         return;
-    // 1. The camera holds still on the hiding place.
+    // The camera holds still on the hiding place.
     if (map && map->camera.offsetEnable) {
         map->camera.offsetEnable = 0;
         chars->cameraValues[2] = chars->cameraValues[3] = 0.0f;
     }
-    // 2.
+    // The scene's own target pair, cleared to black.
     bindPair(ctx, scene);
     ctx->clearColor = kOpaqueBlack;
     ctx->clearDepth = 1.0f;
@@ -239,7 +238,7 @@ void CGameTask::drawHiding()
     ctx->setClearFlags(1, 1);
     ctx->beginPass();
     ctx->state.setDepthFunc(kDepthAlways);
-    // 3. - 6.
+    // The world at the play view's zoom, on the screen projection.
     setZoomedView(false);
     setProjection(screenframe::screenProjection());
     chars->drawPulses();
@@ -252,7 +251,7 @@ void CGameTask::drawHiding()
             chars->drawRefuseVisible(type);
     if (chars->checkIconFix != 0)
         chars->drawInteractionIcon();
-    // 7. - 8.
+    // The pass ends and the full screen view returns.
     ctx->endPass();
     setFullView(false);
     screenframe::beginLetterboxPass(ctx);
@@ -262,7 +261,7 @@ void CGameTask::drawHiding()
         else
             g_screenView->drawSpriteQuad(0.0f, 0.0f, 0.0f, kW, kH, scene->colorTexture, 0.0f, 0.0f, kW, kH, kWhite, 1);
     }
-    // 9.
+    // What every play frame draws on top: message windows, fades and menus.
     setFullView(true);
     drawPlayTail();
 }

@@ -100,10 +100,10 @@ void stepDemos()
 
 bool CGameTask::updatePlay()
 {
-    // 1.
+    // A save asked for by a script is written first.
     if (g_gameData)
         g_gameData->processSaveRequest();
-    // 2. The area change.
+    // The area change.
     if (map && map->nextMapName[0] != '\0') {
         map->unload();
         state = GAME_TASK_STATE_MAP_LEAVE;
@@ -117,14 +117,14 @@ bool CGameTask::updatePlay()
         releaseDeathDisplay();
         return true;
     }
-    // 3. - 5.
+    // Message windows, cut-scenes and the sound listener follow the main player.
     if (CMessageWindowMgr* windows = messageWindows())
         windows->update();
     stepDemos();
     const std::shared_ptr<CCharacter> player = g_charMgr ? g_charMgr->getMainPlayer().lock() : nullptr;
     if (g_gameSoundMgr)
         g_gameSoundMgr->setListener(player);
-    // 6.
+    // A dead or missing player runs the death sequence; a living one plays on.
     if (!player || player->state == VW_CHARACTER_STATE_DEATH) {
         if (!deathStep(player))
             return true;
@@ -138,7 +138,7 @@ bool CGameTask::updatePlay()
 bool CGameTask::liveStep(const std::shared_ptr<CCharacter>& player)
 {
     CCharacterMgr* chars = g_charMgr;
-    // 1. - 3.
+    // Scripts first, then the map.
     chars->runScripts();
     if (map) {
         map->update();
@@ -146,11 +146,11 @@ bool CGameTask::liveStep(const std::shared_ptr<CCharacter>& player)
         chars->cameraValues = {cam.scrollX, cam.scrollY, map->getCameraOffsetX(), map->getCameraOffsetY(), cam.shakeX,
             cam.shakeY};
     }
-    // 4. - 5.
+    // Hiding, then the menus the player may open.
     updateHiding(player);
     if (!menuInput(player))
         return false;
-    // 6. - 11.
+    // Characters, heartbeat, sight, pursuit and the event checks.
     chars->updateAll();
     chars->updateHeartbeat();
     if (g_routeSearch)
@@ -257,7 +257,7 @@ void CGameTask::playTail()
 
 bool CGameTask::deathStep(const std::shared_ptr<CCharacter>& player)
 {
-    // 1. - 2. The camera lets go of the player.
+    // The camera lets go of the player.
     if (map) {
         MapCamera& cam = map->camera;
         if (cam.moveMode == 2)
@@ -273,10 +273,9 @@ bool CGameTask::deathStep(const std::shared_ptr<CCharacter>& player)
         map->setViewTargetCharacter({});
         cam.leadEnable = 1;
     }
-    // 3.
     if (!m_deathStarted)
         startDeath();
-    // 4. The hold on the display's first frame.
+    // The hold on the display's first frame.
     if (deathDelayFrames < deathHoldFrames(deathType())) {
         ++deathDelayFrames;
         if (PixieInstance* a = deathAnim.get()) {
@@ -285,7 +284,7 @@ bool CGameTask::deathStep(const std::shared_ptr<CCharacter>& player)
         }
         return false;
     }
-    // 5. A display that is missing or shows no animation cannot report its
+    // A display that is missing or shows no animation cannot report its
     // end: it counts as over once the hold is.
     PixieInstance* a = deathAnim.get();
     if (a)

@@ -127,20 +127,20 @@ void CGameTask::restart(const std::shared_ptr<CCharacter>& player)
 {
     i32 unusedFilter = 0;
     i32& filterType = map ? map->camera.filterType : unusedFilter;
-    // 1. - 2.
+    // Flags, speed and stamina as after a rest.
     if (g_gameData && g_gameData->flags)
         repairOnRestart(*g_gameData->flags, filterType);
     if (player)
         player->speedDownLevel = 0;
     if (g_charMgr)
         g_charMgr->stamina = 1440;
-    // 3.
+    // Open message windows close, their frame shown closed.
     if (CMessageWindowMgr* windows = g_graResTable ? g_graResTable->messageWindowMgr : nullptr) {
         windows->clear();
         if (windows->frame)
             windows->frame->setAnimation(windows->frame->currentAnimation() / 10 * 10 + 3);
     }
-    // 4. A point without a position or an area name sends the player home:
+    // A point without a position or an area name sends the player home:
     // the name would make "gamedata/.vlwk".
     const CMapHolder* holder = g_mapHolder;
     if (!holder || holder->restartX <= 0.0f || holder->restartY <= 0.0f || holder->restartMapName[0] == '\0') {
@@ -151,7 +151,7 @@ void CGameTask::restart(const std::shared_ptr<CCharacter>& player)
     } else {
         restartAtPoint(player);
     }
-    // 5. - 6.
+    // The death is counted and its display hold starts again.
     countDeath();
     deathDelayFrames = 0;
 }
@@ -162,14 +162,14 @@ void CGameTask::restartAtPoint(const std::shared_ptr<CCharacter>& player)
     CCharacterMgr* chars = g_charMgr;
     const f32 x = holder->restartX, y = holder->restartY;
     if (player) {
-        // 1. - 3.
+        // The player stands at the restart point, facing its way.
         if (holder->restartDirection != -1)
             player->setDirection(holder->restartDirection);
         player->setPosition(x, y, 0.0f);
         player->refugeLevel = 0;
         player->booting = 0;
     }
-    // 4. - 5.
+    // The camera jumps there at once.
     if (map) {
         map->camera.moveFrames = 0;
         map->setCameraTarget(x - 480.0f, y - 272.0f);
@@ -182,7 +182,7 @@ void CGameTask::restartAtPoint(const std::shared_ptr<CCharacter>& player)
         map->setShakeMode(2);
     if (player) {
         player->runScript();
-        // 6. - 8.
+        // Normal speed and a fresh ghost light.
         if (player->pixie)
             player->pixie->speed = 1.0f;
         if (CGhostLight* light = player->ghostLight.get()) {
@@ -204,7 +204,7 @@ void CGameTask::restartAtPoint(const std::shared_ptr<CCharacter>& player)
             player->applyCostume();
         }
     }
-    // 9. - 14.
+    // Hiding, sensing, zoom, map, fade and sounds start again.
     hideFrames = 0;
     if (chars)
         chars->sensingActive = 0;
@@ -219,14 +219,14 @@ void CGameTask::restartAtPoint(const std::shared_ptr<CCharacter>& player)
         else
             g_gameSoundMgr->playEnvironmentalSe(holder->restartEnvironmentalSe, -1, 32);
     }
-    // 15. - 17.
+    // Initial scripts of the area's characters.
     if (chars)
         chars->runInitScripts();
     if (player)
         player->height = 0.0f;
     if (flags && flags->get(620))
         flags->set(713, 0);
-    // 18.
+    // The same area is entered again; another one is loaded.
     char file[64];
     std::snprintf(file, sizeof file, "%s.vlwk", holder->restartMapName);
     if (g_mapMgr && findMapIdByFile(file) == g_mapMgr->mapId) {

@@ -144,7 +144,7 @@ void COptionMenu::navigateDisplay(Steps s)
 {
     const i32 leftArrow = optionrect::kDisplayRow0 + 3 * cursor + 1;
     const i32 rightArrow = leftArrow + 1;
-    // 1. The row's arrows, clicked or held.
+    // The row's arrows, clicked or held.
     if (s.h == 0) {
         if (clicked(leftArrow)) {
             s.h = -1;
@@ -166,7 +166,7 @@ void COptionMenu::navigateDisplay(Steps s)
     } else {
         arrowHold = 0;
     }
-    // 2. The item.
+    // The item.
     if (s.h == 0) {
         if (s.v != 0)
             selectItem(stepList(cursor, s.v, 2), 0.3f);
@@ -179,7 +179,7 @@ void COptionMenu::navigateDisplay(Steps s)
         return;
     }
     if (cursor == kModeItem) {
-        // 3. The mode wraps, from the wheel too.
+        // The mode wraps, from the wheel too.
         displayMode = (displayMode + s.h + 3) % 3;
         if (displayMode == 0 || displayMode == 2)
             lockRepeat();
@@ -189,7 +189,7 @@ void COptionMenu::navigateDisplay(Steps s)
         showModeAnimation();
         buildResolutionLabel();
     } else if (cursor == kResolutionItem) {
-        // 4. The wheel stops at the ends, keys and arrows wrap.
+        // The wheel stops at the ends, keys and arrows wrap.
         const i32 n = displayMode == 0 ? kWindowSizes : resolutionCount;
         if (n <= 0)
             return;
@@ -208,7 +208,7 @@ void COptionMenu::navigateDisplay(Steps s)
             buildResolutionLabel();
         }
     } else if (cursor == kVsyncItem) {
-        // 5.
+        // Either arrow switches vertical sync.
         playMenuSe(menuse::kCursor);
         arrowHold = 0;
         lockRepeat();

@@ -166,18 +166,18 @@ void COptionMenu::navigateKeyboard(const Steps& s)
 
 void COptionMenu::updateKeyboard()
 {
-    // 1.
+    // The question after Apply or Revert answers first.
     if (runBindingQuestion(&COptionMenu::applyKeyboard, &COptionMenu::resetKeyboard))
         return;
-    // 2.
+    // A key being captured for the row.
     if (subState == kCapture) {
         if (captureKey())
             subState = 0;
         return;
     }
-    // 3.
+    // Moving between the rows.
     navigate();
-    // 4. The layout, wrapping over the three.
+    // The layout, wrapping over the three.
     i32 layout = keyLayout;
     if (pressed(kActionPageLeft) || clicked(optionrect::kLayoutLeft) || clicked(optionrect::kKeyPageLeft))
         layout = (keyLayout + 2) % 3;
@@ -189,7 +189,7 @@ void COptionMenu::updateKeyboard()
         setKeyboardLayoutVisuals();
         buildKeyboardLabels();
     }
-    // 5.
+    // A click on the selected row starts a capture.
     const bool onSelectedRow = getMouseState().isInRectXY(163, static_cast<i32>(rowY(115.0f, cursor)), 795,
         static_cast<i32>(rowY(143.0f, cursor)));
     if (repeating(kActionApply) || middlePressed() || clicked(optionrect::kKeyApply)) {

@@ -212,7 +212,7 @@ void COptionMenu::assignPadAction(i32 action)
     const i32 s = cursor;
     if (action < 0 || s < 0 || s >= kPadButtonsEdited)
         return;
-    // 1. A place on the selected button, displacing an action it may not share with.
+    // A place on the selected button, displacing an action it may not share with.
     i32 displaced = -1;
     bool placed = false;
     for (i32& slot : buttonActions[s]) {
@@ -232,7 +232,7 @@ void COptionMenu::assignPadAction(i32 action)
         playMenuSe(menuse::kRefused);
         return;
     }
-    // 2. Off the other button that listed it; a displaced action takes its place there.
+    // Off the other button that listed it; a displaced action takes its place there.
     for (i32 b = 0; b < kPadButtonsEdited; ++b) {
         if (b == s)
             continue;
@@ -251,7 +251,6 @@ void COptionMenu::assignPadAction(i32 action)
             break;
         }
     }
-    // 3.
     playMenuSe(menuse::kDecide);
     closeActionList();
 }

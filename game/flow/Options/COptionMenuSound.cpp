@@ -50,7 +50,7 @@ void COptionMenu::setupSound()
 
 void COptionMenu::updateSound()
 {
-    // 1. The closing animation plays to its end, then back to the top page.
+    // The closing animation plays to its end, then back to the top page.
     // The page remembers that it started the closing: without the file there
     // is no animation to ask, and the closing is over at once.
     const i32 panel = animationNumber(soundAnims[kPanel]);
@@ -59,11 +59,11 @@ void COptionMenu::updateSound()
             requestedPage = OPTION_PAGE_TOP;
         return;
     }
-    // 2.
+    // No input for a few frames after the page opened.
     if (holdOff > 0)
         --holdOff;
     const CMouseState& mouse = getMouseState();
-    // 3. The row.
+    // The row.
     const i32 row = cursor;
     if (holdOff <= 0) {
         if (repeating(kActionUp)) {
@@ -81,7 +81,7 @@ void COptionMenu::updateSound()
                 cursor = 1;
         }
     }
-    // 4. The level of the row.
+    // The level of the row.
     const i32 oldBgm = bgmLevel, oldSe = seLevel;
     if (cursor == row && holdOff <= 0) {
         i32& level = cursor == 0 ? bgmLevel : seLevel;
@@ -110,20 +110,20 @@ void COptionMenu::updateSound()
                 }
         }
     }
-    // 5. The cursor sound is heard at the new music level.
+    // The cursor sound is heard at the new music level.
     if (bgmLevel != oldBgm) {
         applyLevels(bgmLevel, bgmLevel);
         playMenuSe(menuse::kCursor);
         applyLevels(bgmLevel, seLevel);
         holdOff = 6;
     }
-    // 6.
+    // A new effects level is applied and heard.
     if (seLevel != oldSe) {
         applyLevels(bgmLevel, seLevel);
         playMenuSe(kEffectSample);
         holdOff = 6;
     }
-    // 7. A new row ends the fade-in.
+    // A new row ends the fade-in.
     if (cursor != row) {
         if (inputDelay < kFadeEnd)
             inputDelay = kFadeEnd - 1;
@@ -131,14 +131,13 @@ void COptionMenu::updateSound()
         holdOff = 4;
         playMenuSe(menuse::kCursor);
     }
-    // 8.
     fadeInSound();
-    // 9.
+    // The music level's gauge follows its level.
     if (bgmLevel != oldBgm)
         setAnimation(soundAnims[kMusic], 1030 + bgmLevel);
     if (seLevel != oldSe)
         setAnimation(soundAnims[kEffects], 1040 + seLevel);
-    // 10.
+    // Cancel, right-click or the back button close the page.
     if (repeating(kActionCancel) || rightPressed() || clicked(optionrect::kSoundBack)) {
         playMenuSe(kCloseSound);
         setAnimation(soundAnims[kPanel], isJapanese() ? 1012 : 1015);

@@ -85,7 +85,7 @@ void CSceneTask::composite()
     CRenderTargetPair* p3 = pair(3);
     if (!ctx || !p1 || !p2 || !p3)
         return;
-    // 1. The scene pass.
+    // The scene pass.
     bindPair(ctx, p1);
     setArea(ctx, 0, 0, kWidth, kHeight);
     ctx->clearColor = 0xFF000000u;
@@ -97,7 +97,7 @@ void CSceneTask::composite()
         g_screenView->drawFade();
     drawScene();
     ctx->endPass();
-    // 2. - 5. The reductions never clear: what lies outside their rectangles stays.
+    // The reductions never clear: what lies outside their rectangles stays.
     ctx->state.setDepthFunc(kDepthAlways);
     reduce(ctx, p2, p1, 0, 0, 480, 272, 0.f, 0.f, 960.f, 544.f);
     reduce(ctx, p3, p2, 480, 0, 240, 136, 0.f, 0.f, 480.f, 272.f);
@@ -105,7 +105,7 @@ void CSceneTask::composite()
     // The effects read the quarter-size copy from pair 2 beside the other two,
     // so it is copied over from pair 3 to the same place.
     reduce(ctx, p2, p3, 480, 0, 240, 136, 480.f, 0.f, 240.f, 136.f);
-    // 6.
+    // Later draws test depth as usual again.
     ctx->state.setDepthFunc(kDepthLessEqual);
 }
 

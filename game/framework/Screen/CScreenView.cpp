@@ -59,11 +59,11 @@ void CScreenView::drawQuad(const Quad& q)
 {
     if (!target)
         return;
-    // 1.
+    // Four vertices from this frame's arena; none left skips the quad.
     void* memory = g_graFrameArena ? g_graFrameArena->allocVertex(4 * sizeof(VctVertex), q.alignment) : nullptr;
     if (!memory)
         return;
-    // 2.
+    // Texture coordinates from the source rectangle.
     const CGraResource* tex = q.texture ? q.texture->get() : nullptr;
     f32 uL = q.srcX, vT = q.srcY, uR = q.srcX + q.srcWidth, vB = q.srcY + q.srcHeight;
     if (tex && tex->width && tex->height) {
@@ -73,14 +73,14 @@ void CScreenView::drawQuad(const Quad& q)
         uR = uL + q.srcWidth / w;
         vB = vT + q.srcHeight / h;
     }
-    // 3.
+    // A depth below zero draws at zero.
     const f32 z = q.z > 0.f ? q.z : 0.f;
-    // 4.
+    // The corners on the screen.
     f32 px[4] = {q.x, q.x + q.width, q.x, q.x + q.width};
     f32 py[4] = {q.y, q.y, q.y + q.height, q.y + q.height};
     const f32 us[4] = {uL, uR, uL, uR};
     const f32 vs[4] = {vT, vT, vB, vB};
-    // 5. With y growing downward a positive angle turns clockwise.
+    // With y growing downward a positive angle turns clockwise.
     if (q.rotated) {
         const f32 theta = q.degrees / 180.f * 3.1415927f;
         const f32 c = std::cos(theta), s = std::sin(theta);
@@ -91,16 +91,14 @@ void CScreenView::drawQuad(const Quad& q)
             py[i] = cy + (dx * s + dy * c);
         }
     }
-    // 6.
     auto* v = static_cast<VctVertex*>(memory);
     for (int i = 0; i < 4; ++i)
         v[i] = VctVertex{(2.f * px[i] / kScreenWidth - 1.f) * scaleX, (1.f - 2.f * py[i] / kScreenHeight) * scaleY, z,
             q.colours[i], us[i], vs[i]};
-    // 7.
+    // The quad's program on the plain vertex layout.
     const std::shared_ptr<CShaderProgram> program = g_graResTable ? g_graResTable->getShader(q.program) : nullptr;
     setDrawShader(target, program, g_graResTable ? g_graResTable->getLayoutIndex(kLayoutVct) : 0);
     target->textures[0] = q.texture ? *q.texture : TextureRef();
-    // 8.
     target->draw(0.f, z, memory, sizeof(VctVertex), 4, kDrawTriangleStrip);
 }
 

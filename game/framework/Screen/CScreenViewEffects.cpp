@@ -219,10 +219,10 @@ void CScreenView::stepFade()
 {
     if (fadeFrames <= 0)
         return;
-    // 1.
+    // One step nearer the fade's end.
     ++fadeCounter;
     const f32 f = std::min(f32(fadeCounter) / f32(fadeFrames), 1.f);
-    // 2.
+    // Each colour channel moved between its start and end.
     u32 rebuilt = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const i32 start = i32((fadeStartColour >> shift) & 0xFF);
@@ -231,7 +231,7 @@ void CScreenView::stepFade()
         rebuilt |= u32(value) << shift;
     }
     fadeColour = rebuilt;
-    // 3.
+    // A fade that has run its frames ends.
     if (fadeCounter >= fadeFrames) {
         fadeFrames = 0;
         fadeCounter = 0;
@@ -260,7 +260,7 @@ void CScreenView::drawLightCone(const LightConeParams& params, u32)
     const u64 rounded = (used + 127) & ~u64(127);
     if (rounded > 0xFFFFFFFFull)
         return;
-    // 1.
+    // The cone's vertex strips from this frame's arena.
     void* strips[2] = {g_graFrameArena->allocVertex(u32(rounded), 128), nullptr};
     if (!strips[0])
         return;
@@ -269,10 +269,9 @@ void CScreenView::drawLightCone(const LightConeParams& params, u32)
         return;
     std::memset(strips[0], 0, std::size_t(used));
     std::memset(strips[1], 0, std::size_t(used));
-    // 2.
     if (g_buildLightCone)
         g_buildLightCone(params, strips[0], strips[1]);
-    // 3. Coordinates left at exactly 0 are the fan's unused ones and stay.
+    // Coordinates left at exactly 0 are the fan's unused ones and stay.
     const u32 count = 2 * rays + 2;
     for (void* strip : strips) {
         auto* bytes = static_cast<u8*>(strip);
@@ -286,7 +285,7 @@ void CScreenView::drawLightCone(const LightConeParams& params, u32)
             std::memcpy(bytes + 16 * i, xy, sizeof xy);
         }
     }
-    // 4. Plain colour, added to what is there.
+    // Plain colour, added to what is there.
     setDrawShader(target, g_graUtil->programs[CGraUtil::programIndex(0, 2)], g_graUtil->layoutIndex(0));
     for (void* strip : strips)
         target->draw(0.f, params.depth, strip, 16, count, kDrawTriangleStrip);

@@ -137,7 +137,7 @@ void CCharaMotion::setUpCurve(f32 ratio, f32 angle, f32 bulge, i32 asymmetry)
     const i32 n = duration >= f32(INT_MAX) ? INT_MAX : duration >= 1.0f ? i32(duration) : 0;
     if (n < 1)
         return;
-    // 1.
+    // The curve starts at the current position.
     curveActive = 1;
     const f32 p0[3] = {startX, startY, startZ};
     const f32 p2[3] = {endX, endY, endZ};
@@ -152,7 +152,7 @@ void CCharaMotion::setUpCurve(f32 ratio, f32 angle, f32 bulge, i32 asymmetry)
     // stays on the start instead of becoming no number.
     for (int i = 0; i < 3; ++i)
         u[i] = length > 0.0f ? d[i] / length : 0.0f;
-    // 2.
+    // Its middle point lies that share of the way to the end, raised.
     for (int i = 0; i < 3; ++i)
         curveP1[i] = p0[i] + ratio / 100.0f * d[i];
     const f32 v[3] = {u[0] * u[2], u[1] * u[2], -(u[0] * u[0] + u[1] * u[1])};
@@ -160,7 +160,7 @@ void CCharaMotion::setUpCurve(f32 ratio, f32 angle, f32 bulge, i32 asymmetry)
     const f32 a = angle * kPi / 180.0f;
     curveP1[0] += (w[0] * std::cos(a) + v[0] * std::sin(a)) * bulge;
     curveP1[1] += (w[1] * std::cos(a) + v[1] * std::sin(a)) * bulge;
-    // 3.
+    // The curve is run from its start, one step per frame.
     curveT = 0.0f;
     const f32 dt = 1.0f / f32(n);
     if (asymmetry == 0) {

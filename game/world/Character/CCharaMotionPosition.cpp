@@ -46,7 +46,7 @@ void hitsContact(CCharacter& thrown, f32 toX, f32 toY, HitResult& hit)
 
 void CCharaMotion::applyPosition(f32 toX, f32 toY, f32 toZ)
 {
-    // 1.
+    // A motion whose character is gone has ended.
     const std::shared_ptr<CCharacter> c = character.lock();
     if (!c)
         return;
@@ -54,7 +54,7 @@ void CCharaMotion::applyPosition(f32 toX, f32 toY, f32 toZ)
         c->setPosition(toX, toY, toZ);
         return;
     }
-    // 2. Gimmicks, then enemies 10700, before the walls; the first hit wins.
+    // Gimmicks, then enemies 10700, before the walls; the first hit wins.
     HitResult hit;
     if (g_charMgr)
         hitsContact(*c, toX, toY, hit);
@@ -67,7 +67,7 @@ void CCharaMotion::applyPosition(f32 toX, f32 toY, f32 toZ)
         c->setPosition(toX, toY, toZ);
         return;
     }
-    // 3.
+    // The way left to the target.
     const f32 px = c->x, py = c->y;
     const f32 dx = toX - px, dy = toY - py;
     const f32 length = std::sqrt(dx * dx + dy * dy);

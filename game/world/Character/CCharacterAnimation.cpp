@@ -75,24 +75,23 @@ void CCharacter::applyPixieAnimation(i32 anim, bool keepFrame)
 
 void CCharacter::setAnimation(i32 anim, bool keepFrame)
 {
-    // 1.
+    // A character carrying something takes the carrying motions.
     if (CCharacter* carried = lifted.get()) {
         if (animation == kPickUp || animation == kPutDown) {
-            // 2. Picking up or putting down plays to its end first.
+            // Picking up or putting down plays to its end first.
             if (!pixie || !pixie->ended)
                 return;
         } else if (liftType == kLiftHold) {
-            // 3.
+            // Walking with a load is its own motion.
             if (anim == kWalk)
                 anim = 5;
             else if (anim == kRun || anim == kDash)
                 anim = 6;
             carried->animation = kHeld;
         } else if (liftType != kLiftHoldHand) {
-            // 4.
             anim = 7;
         } else {
-            // 5.
+            // With the hand light lit, the hand motions.
             const bool lit = ghostLight && handCostume(carried->costume);
             HandMotions m = handMotions(anim, lit);
             if (handCostume(carried->costume) && m.partner / 100 == 5)
@@ -104,25 +103,23 @@ void CCharacter::setAnimation(i32 anim, bool keepFrame)
             anim = m.carrier;
         }
     }
-    // 6.
+    // A dying player walks and runs in its dying forms.
     if (gameFlagOn(kDyingMotionFlag)) {
         if (anim == kWalk)
             anim = 211;
         else if (anim == kRun || anim == kDash)
             anim = 213;
     }
-    // 7.
     applyPixieAnimation(anim, keepFrame);
-    // 8.
     animation = anim;
 }
 
 void CCharacter::setDirection(i32 dir)
 {
-    // 1.
+    // Pushing or pulling keeps the way the character faces.
     if (lifted && (liftType == kLiftPush || liftType == kLiftPull))
         return;
-    // 2.
+    // A player held in place faces left.
     if (type == VW_CHARACTER_TYPE_PLAYER && gameFlagOn(kHoldFlag)) {
         direction = 4;
     } else {
@@ -134,9 +131,8 @@ void CCharacter::setDirection(i32 dir)
             else if (dir == 3 || dir == 9)
                 dir = 6;
         }
-        // 3.
         direction = dir;
     }
-    // 4.
+    // The animation follows the new direction.
     setAnimation(animation, animationFramePreserve != 0);
 }

@@ -138,18 +138,18 @@ void CCharacter::set()
 
 void CCharacter::loadLast(const char* name)
 {
-    // 1.
+    // The part name as an 8-character key.
     char key[9] = {};
     if (name)
         std::strncpy(key, name, 8);
     objectKey = makeNameKey(key);
-    // 2. The new instance has been given no animation yet.
+    // The new instance has been given no animation yet.
     pixie.reset();
     pixieAnimation = -1;
     if (animFile && g_pixieMgr)
         g_pixieMgr->createInstance(&pixie, animFile->id, objectKey);
     if (PixieInstance* p = pixie.get()) {
-        // 3.
+        // The mask part is drawn through the filter, the plain part without it.
         const u64 maskPart = makeNameKey(kMaskFilterPart);
         const u64 plainPart = makeNameKey(kNoFilterPart);
         if (g_charMgr)
@@ -157,21 +157,20 @@ void CCharacter::loadLast(const char* name)
                 p->setPartFilterTexture(maskPart, filter);
                 p->setPartFilterTexture(plainPart, filter);
             }
-        // 4.
+        // The character's programs for every blend preset.
         if (g_graResTable)
             for (i32 preset = 0; preset < kBlendPresets; ++preset) {
                 p->setPartProgram(maskPart, 0, u32(preset), g_graResTable->getShader(kProgramPartFiltered + preset));
                 p->setPartProgram(plainPart, 0, u32(preset), g_graResTable->getShader(kProgramPartMask + 3));
             }
-        // 5.
+        // The animation asked for before the file was in.
         if (animation >= 0)
             setAnimation(animation, false);
     }
-    // 6.
+    // A new instance is shown, whatever its distance.
     hiddenByDistance = 0;
     if (PixieInstance* p = pixie.get())
         p->ownerDriven = 0;
-    // 7.
     applyCostume();
 }
 

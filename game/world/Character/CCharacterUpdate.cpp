@@ -54,7 +54,7 @@ constexpr i32 kFacingBySector[8] = {2, 1, 4, 7, 8, 9, 6, 3};
 
 void CCharacter::update()
 {
-    // 1.
+    // The motions step; a finished one is dropped.
     bool finished = false;
     for (const std::unique_ptr<CCharaMotion>& motion : motions) {
         motion->update();
@@ -62,13 +62,13 @@ void CCharacter::update()
     }
     if (finished)
         motions.remove_if([](const std::unique_ptr<CCharaMotion>& m) { return m->type == kMotionFinished; });
-    // 2.
+    // A deletion counts down.
     if (deleteCountdown > 0)
         deleteCountdown -= 1;
-    // 3.
+    // The ghost light follows the character.
     if (pixie && ghostLight)
         updateLight();
-    // 4.
+    // The player's trail, when the player has moved.
     if (type == VW_CHARACTER_TYPE_PLAYER) {
         const bool moved = positionTrail.empty() || std::hypot(x - positionTrail.front().x,
                                                         y - positionTrail.front().y) > kTrailStep;
@@ -78,12 +78,12 @@ void CCharacter::update()
                 positionTrail.pop_back();
         }
     }
-    // 5.
+    // A carried character stays with its carrier.
     if (isLifted)
         placeCarried();
     else if (pixie)
         placeInstance();
-    // 6.
+    // A pick-up or put-down ends with its animation.
     if (type == VW_CHARACTER_TYPE_PLAYER && (animation == kPickUp || animation == kPutDown)) {
         if (pixie && pixie->ended) {
             if (animation == kPickUp)
@@ -93,7 +93,7 @@ void CCharacter::update()
         }
         return;
     }
-    // 7.
+    // A let-go load is released.
     if (lifted)
         updateRelease();
 }
@@ -101,16 +101,15 @@ void CCharacter::update()
 void CCharacter::placeInstance()
 {
     PixieInstance& p = *pixie;
-    // 1.
+    // The draw depth from the feet's height on the map.
     f32 depth = type == VW_CHARACTER_TYPE_EVENT ? 0.0f : depthKey(zOffset + y + height, kDepthScale);
-    // 2.
+    // A character of a scroll layer takes that layer's depth.
     if (belongLayer >= 0) {
         f32 factor = kDepthScale;
         if (belongLayer < CMapMgr::kLayers)
             factor = g_mapMgr ? g_mapMgr->layerDepth[size_t(belongLayer)] : kDepthScale;
         depth = depthKey(zOffset, factor);
     }
-    // 3.
     if (isListedAnime() && animation == 2)
         depth = 0.889f;
     if (type == VW_CHARACTER_TYPE_ITEM || resourceId == 7007 || resourceId == 7008)
@@ -119,7 +118,7 @@ void CCharacter::placeInstance()
         depth = 0.888f;
     if (listed(kBackDepthNumbers, resourceId))
         depth = 0.8899f;
-    // 4.
+    // On a scrolling map the draw position is the map position.
     if (mapScrollMode) {
         p.x = x;
         p.y = y + height;
@@ -136,7 +135,7 @@ void CCharacter::placeInstance()
         }
         p.depth = depth;
     }
-    // 5. The instance has no visibility of its own: draw reads `visible`.
+    // The instance has no visibility of its own: draw reads `visible`.
     p.rotation = rotation;
     p.scaleX = scaleX;
     p.scaleY = scaleY;

@@ -145,7 +145,7 @@ void CCharacterMgr::pushOutFromEdgeEnds(f32& dx, f32& dy, ContactPoint p0, Conta
         return;
     const f32 bx = mover->x, by = mover->y;
     const f32 nx = bx + dx, ny = by + dy;
-    // 1.
+    // The two ends of the edge, seen from the centre.
     f32 s0x = nx - p0.x, s0y = ny - p0.y;
     f32 s1x = nx - p1.x, s1y = ny - p1.y;
     const f32 d0 = std::sqrt(s0x * s0x + s0y * s0y);
@@ -158,7 +158,7 @@ void CCharacterMgr::pushOutFromEdgeEnds(f32& dx, f32& dy, ContactPoint p0, Conta
         s1x /= d1;
         s1y /= d1;
     }
-    // 2.
+    // The touching point: an end within the radius, else the nearest point of the edge.
     f32 tx, ty;
     if (d0 < r) {
         tx = p0.x + s0x * r;
@@ -169,7 +169,7 @@ void CCharacterMgr::pushOutFromEdgeEnds(f32& dx, f32& dy, ContactPoint p0, Conta
     } else {
         return;
     }
-    // 3.
+    // The push out runs from that point through the centre.
     const f32 wx = tx - bx, wy = ty - by;
     const f32 len = std::sqrt(wx * wx + wy * wy);
     if (len <= 0) {

@@ -131,14 +131,14 @@ bool CCharacterMgr::checkHitContact(f32& dx, f32& dy, HitResult* result, const C
     const int edges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
     ContactPoint a, b;
     if (p[0].x == p[2].x && p[0].y == p[1].y) {
-        // 1.
+        // Which edge of the gimmick the mover meets.
         const i32 edge = classifyContactEdge(dx, dy, gimmick, mover, p, false);
         if (edge < 1 || edge > 4)
             return false;
         a = p[edges[edge - 1][0]];
         b = p[edges[edge - 1][1]];
     } else {
-        // 2. Leftmost, topmost, bottommost, rightmost; ties go to p1 over p0
+        // Leftmost, topmost, bottommost, rightmost; ties go to p1 over p0
         // and to the earlier corner over p2 and p3.
         const int order[4] = {1, 0, 2, 3};
         int left = 1, top = 1, bottom = 1, right = 1;
@@ -168,7 +168,7 @@ bool CCharacterMgr::checkHitContact(f32& dx, f32& dy, HitResult* result, const C
     }
     a = {gimmick->x + a.x, gimmick->y + a.y};
     b = {gimmick->x + b.x, gimmick->y + b.y};
-    // 3.
+    // The edge swept by the mover's radius.
     if (sweepContactEdge(dx, dy, a.x, a.y, b.x, b.y, mover->hitRadius, result, mover))
         return true;
     pushOutFromEdgeEnds(dx, dy, a, b, mover->hitRadius, mover);
@@ -189,20 +189,20 @@ bool CCharacterMgr::sweepContactEdge(f32& dx, f32& dy, f32 x1, f32 y1, f32 x2, f
     if (!(L > 0) || !(edgeLength > 0))
         return false;
     const Vec u = (1.0f / L) * (n0 - A);
-    // 1.
+    // The mover must come towards the edge.
     if (!(dot(n0 - B, e) * dot(e, u) <= 0))
         return false;
-    // 2.
+    // The foot of the centre on the edge's line.
     const Vec eh = (1.0f / edgeLength) * e;
     const Vec F = A + (L * dot(eh, u)) * eh;
     const Vec fn = F - n0;
     if (!(dot(fn, fn) <= radius * radius))
         return false;
-    // 3.
+    // Moves nearly along the edge do not count.
     const f32 s = v.y * e.x - v.x * e.y;
     if (!(std::fabs(s) >= 1.0f))
         return false;
-    // 4.
+    // The point one radius out from the edge, on the mover's side.
     const Vec n = s >= 0 ? Vec{eh.y, -eh.x} : Vec{-eh.y, eh.x};
     const Vec Q = F + radius * n;
     if (result) {
@@ -211,7 +211,7 @@ bool CCharacterMgr::sweepContactEdge(f32& dx, f32& dy, f32 x1, f32 y1, f32 x2, f
         result->contactX = F.x;
         result->contactY = F.y;
     }
-    // 5.
+    // The way from the mover to that point.
     const Vec w = Q - Vec{mover->x, mover->y};
     const f32 wl = length(w);
     if (wl == 0) {

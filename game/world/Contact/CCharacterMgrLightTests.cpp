@@ -92,15 +92,15 @@ CCharacterMgr::CharacterRef CCharacterMgr::getGhostLightSource(const CharacterRe
 {
     if (!c)
         return nullptr;
-    // 1.
+    // A lit firefly lights the character first.
     for (const auto& [id, item] : characters[VW_CHARACTER_TYPE_ITEM])
         if (item->resourceId == kItemFirefly && item->reactionItemFlag
             && distance(item->x, item->y, c->x, c->y) < kFireflyRadius)
             return item;
-    // 2.
+    // Then the player's hand light.
     if (const CharacterRef player = mainPlayer.lock(); player && isInPlayerLight(c))
         return player;
-    // 3.
+    // Then the light of a gimmick.
     for (const auto& [id, gimmick] : characters[VW_CHARACTER_TYPE_GIMMICK]) {
         f32 x = 0, y = 0, radius = 0;
         if (lampPoint(*gimmick, x, y, radius) && distance(x, y, c->x, c->y) < radius)

@@ -137,18 +137,18 @@ void CGhostLight::copyLayerName(char (&out)[kLayerNameSize], const char* name) c
 
 void CGhostLight::update()
 {
-    // 1. A time below -1 never ends; it stops at the lowest int.
+    // A time below -1 never ends; it stops at the lowest int.
     if (effectiveTime != -1 && effectiveTime != INT_MIN) {
         effectiveTime -= 1;
         if (effectiveTime == -1)
             terminated = 1;
     }
-    // 2.
+    // The light's frame count, and its carrier.
     frame = i32(u32(frame) + 1u);
     const std::shared_ptr<CCharacter> carrier = character.lock();
     const bool cutScene = cutSceneRunning();
     if (lightType == kAimed) {
-        // 3.
+        // The light turns to where its carrier faces.
         if (carrier) {
             f32 facing = getDirAngle(carrier->direction);
             if (targetAngle == -1) {
@@ -182,7 +182,7 @@ void CGhostLight::update()
             angleChanged[0] = 0;
         }
     } else if (lightType == kGlow) {
-        // 4.
+        // A light that is put out shrinks away.
         if (terminated) {
             scaleX = std::max(0.0f, scaleX - 0.5f);
             scaleY = std::max(0.0f, scaleY - 0.475f);
@@ -204,13 +204,12 @@ void CGhostLight::update()
             frame = 4;
         }
     } else if (lightType == kAnimated && carrier && pixie) {
-        // 5.
+        // It is drawn at the carrier on the screen.
         pixie->x = carrier->x - carrier->scrollX + carrier->cameraOffsetX + carrier->shakeX;
         pixie->y = carrier->y + carrier->height - carrier->scrollY + carrier->cameraOffsetY + carrier->shakeY;
         pixie->depth = depthKey(carrier->y + carrier->height);
         pixie->control |= 1;
     }
-    // 6.
     cutSceneSeen = cutScene ? 1 : 0;
 }
 

@@ -102,7 +102,7 @@ void buildLightCone(const LightConeParams& p, void* edgeStrip, void* occlusionSt
         return;
     const LightConeTables& tables = lightConeTables();
     const MapLightGrid& grid = map->lightGrid;
-    // 1. The cone: 70 degrees of ray angles (0 up, 90 right) centred on the
+    // The cone: 70 degrees of ray angles (0 up, 90 right) centred on the
     // light, whose own angle counts 0 down and 90 left.
     const i32 lo = reduceDegrees(i64(p.angle) + 145);
     const i32 hi = reduceDegrees(i64(p.angle) + 215);
@@ -110,10 +110,10 @@ void buildLightCone(const LightConeParams& p, void* edgeStrip, void* occlusionSt
     StripWriter occlusion{static_cast<u8*>(occlusionStrip), p.z};
     const Point origin{p.originX, p.originY};
     for (i64 i = 0; i < p.rayCount; ++i) {
-        // 2.
+        // The ray's angle, and whether it lies inside the cone.
         const i32 theta = i32((360 - (i * 360) / p.rayCount) % 360);
         const bool inCone = lo < hi ? (lo <= theta && theta <= hi) : !(theta > hi && theta < lo);
-        // 3.
+        // A ray outside the cone is dark.
         if (!inCone) {
             edge.put(origin, kOpaqueBlack);
             edge.put(origin, kOpaqueBlack);
@@ -121,7 +121,7 @@ void buildLightCone(const LightConeParams& p, void* edgeStrip, void* occlusionSt
             occlusion.put(origin, kOpaqueBlack);
             continue;
         }
-        // 4.
+        // A ray inside it runs until the map's walls stop it.
         const Point d{tables.sine[theta], -tables.cosine[theta]};
         const March m = marchRay(grid, p, d);
         if (!m.blocked) {

@@ -22,14 +22,13 @@ struct PerfFrequencyInit {
 };
 } // namespace
 
-// 1.
+// The performance-counter frequency comes first.
 VW_INIT_ORDER(VW_INIT_PERF_FREQUENCY) static PerfFrequencyInit s_perfFrequencyInit;
-// 2. (the allocator takes no lock, so nothing of it is built here.)
-// 3. the log file name: a constant of the log (jnLog.cpp).
-// 4. to 7. graphics tables, Pixie tables, pad state, sound records: built in
-//    their own files with the priorities InitOrder.h reserves for them.
-// 8. the standard library's error categories: its own.
-// 9.
+// Then, elsewhere: nothing of the allocator (it takes no lock); the log file
+// name, a constant of the log (jnLog.cpp); the graphics tables, Pixie tables,
+// pad state and sound records, built in their own files with the priorities
+// InitOrder.h reserves for them; the standard library's error categories.
+// The random source with its fixed seed.
 VW_INIT_ORDER(VW_INIT_RANDOM) CRandom g_random(CRandom::kDefaultSeed);
-// 10. g_activateQueueMutex and g_activateQueue (PlatformGlobals.cpp).
+// Last, g_activateQueueMutex and g_activateQueue (PlatformGlobals.cpp).
 [[gnu::used]] static const void* const kActivateQueueGlobals[] = {&g_activateQueueMutex, &g_activateQueue};

@@ -159,20 +159,18 @@ void CDrawContext::reserveCommands(u32 count)
 DrawCommand* CDrawContext::appendCommand(u32 opcode)
 {
     DrawCommandStore& s = store();
-    // 1.
+    // A state command closes the run of sorted draws before it.
     const bool stateCommand = opcode > kDrawOpLastUnsorted;
     if (stateCommand)
         closeSortRange();
-    // 2. - 3.
+    // The new record at the end of the list.
     DrawCommand& c = s.commands.emplace_back();
     const u32 count = u32(s.commands.size());
     c.sequence = count;
-    // 4.
     pushMatrixBlock();
-    // 5.
+    // A state command starts a new run.
     if (stateCommand)
         s.rangeFirst = count;
-    // 6.
     c.opcode = opcode;
     c.completion = nullptr;
     return &c;

@@ -18,25 +18,24 @@ f32 edge(i32 origin, i32 extent)
 
 void CDrawContext::execute()
 {
-    // 1.
+    // Queued memory copies finish before the list is read.
     if (g_asyncMemory)
         g_asyncMemory->waitAll();
     DrawCommandStore& s = store();
-    // 2.
+    // The commands in recording order.
     m_order.resize(s.commands.size());
     for (std::size_t i = 0; i < s.commands.size(); ++i)
         m_order[i] = &s.commands[i];
-    // 3.
+    // Draws sorted within each run.
     for (const DrawSortRange& r : s.ranges)
         if (r.first < r.end && r.end <= m_order.size())
             sortDrawRun(m_order.data() + r.first, m_order.data() + r.end, r.sortType);
-    // 4.
     for (DrawCommand* c : m_order) {
         executeCommand(*c);
         if (c->completion)
             c->completion(this, c->completionArgument);
     }
-    // 5. - 6.
+    // The list is emptied for the next frame.
     s.commands.clear();
     s.ranges.clear();
     m_order.clear();
@@ -89,19 +88,16 @@ void CDrawContext::writeMatrices(CGraConstBlock* block, const DrawMatrixBlock& m
 
 void CDrawContext::executeDraw(const DrawCommand& c)
 {
-    // 1. - 2.
+    // A draw without a constant block or program is skipped.
     CGraConstBlock* block = c.constBlock;
     if (!block || !block->program)
         return;
     if (const DrawMatrixBlock* m = findMatrixBlock(matrixBlocks, c.sequence))
         writeMatrices(block, *m, m->world);
-    // 3.
     applyState(&c.state);
-    // 4. No block of this engine has techniques: every draw is bound and issued once.
-    // 5.
+    // No block of this engine has techniques: every draw is bound and issued once.
     if (!bindDrawProgram(block, c.vertexLayout, true))
         return;
-    // 6.
     drawVertices(c.draw.primitive, c.draw.vertices, c.draw.vertexCount);
 }
 

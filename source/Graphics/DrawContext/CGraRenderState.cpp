@@ -53,7 +53,7 @@ void CGraRenderState::applyState(const RenderStateBits* bits)
     ID3D10Device* d = device();
     if (!d || !bits)
         return;
-    // 1. Depth and stencil.
+    // Depth and stencil.
     if (!bits->sameDepthStencil(appliedState)) {
         if (ID3D10DepthStencilState* s = depthStencilStateFor(d, *bits)) {
             d->OMSetDepthStencilState(s, bits->stencilRef());
@@ -63,7 +63,7 @@ void CGraRenderState::applyState(const RenderStateBits* bits)
             appliedState.b = bits->b;
         }
     }
-    // 2. Winding and culling. Only these bits are marked: the depth-stencil
+    // Winding and culling. Only these bits are marked: the depth-stencil
     // part above may have been refused.
     if (!bits->sameRasterizer(appliedState)) {
         d->RSSetState(g_rasterizerStates[bits->rasterizerIndex()]);
@@ -107,11 +107,10 @@ void CGraRenderState::beginPassOnDevice()
     ID3D10Device* d = device();
     if (!d)
         return;
-    // 1. - 2.
+    // Nothing of the last pass stays bound.
     unbindDevice();
-    // 3.
     applyViewport(viewportRect.left, viewportRect.top, viewportRect.right, viewportRect.bottom);
-    // 4. Up to the highest slot in use, so a target after an empty slot still
+    // Up to the highest slot in use, so a target after an empty slot still
     // gets bound (the empty slot binds nothing).
     ID3D10RenderTargetView* views[kDrawColorTargets] = {};
     UINT count = 0;
@@ -124,7 +123,7 @@ void CGraRenderState::beginPassOnDevice()
     if (count == 0 && depthTarget)
         count = 1;
     d->OMSetRenderTargets(count, views, depthTarget ? depthTarget->depthStencilView : nullptr);
-    // 5.
+    // The first draw of the pass applies every state again.
     appliedState.a = appliedState.b = 0xffffffffu;
     appliedState.tail = 0xffff;
 }
@@ -184,11 +183,11 @@ void CGraRenderState::drawVertices(u32 primitive, const void* vertices, u32 vert
     ID3D10Device* d = device();
     if (!d || !boundProgram || !boundProgram->lastLayout || primitive > kDrawPrimitiveLast)
         return;
-    // 1. In 64 bits: stride x count must not wrap round to something small.
+    // In 64 bits: stride x count must not wrap round to something small.
     const u64 size = u64(boundProgram->lastLayout->stride) * vertexCount;
     if (size >= kScratchLimit || (size && !vertices))
         return;
-    // 2. - 3.
+    // A scratch buffer of the size, filled with the vertices.
     ID3D10Buffer* buffer = nullptr;
     g_graMgr->getScratchVertexBuffer(&buffer, u32(size));
     if (!buffer)
@@ -201,13 +200,12 @@ void CGraRenderState::drawVertices(u32 primitive, const void* vertices, u32 vert
     if (size)
         std::memcpy(mapped, vertices, std::size_t(size));
     buffer->Unmap();
-    // 4. - 6.
+    // Up to 65,535 vertices draw through the shared index buffer.
     CGraIndexBuffer* indices = vertexCount <= 65535 ? g_sharedIndexBuffer : nullptr;
     if (indices)
         indices->addRef();
     d->IASetPrimitiveTopology(kTopologies[primitive]);
     boundProgram->draw(d, buffer, vertexCount, indices, 0);
-    // 7.
     if (indices)
         indices->release();
     buffer->Release();

@@ -65,3 +65,10 @@ ID3D10DepthStencilState* depthStencilStateFor(ID3D10Device* device, const Render
     set.states.emplace(key, state);
     return state;
 }
+
+void releaseDepthStencilStates()
+{
+    StateSet& set = stateSet();
+    set.clear();
+    set.device = nullptr;
+}

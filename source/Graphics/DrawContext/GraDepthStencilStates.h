@@ -11,3 +11,6 @@ struct RenderStateBits;
 // The state for the depth and stencil fields of `bits` (stencil reference
 // aside, which is given when binding); null when the device refused it.
 d3d10::ID3D10DepthStencilState* depthStencilStateFor(d3d10::ID3D10Device* device, const RenderStateBits& bits);
+
+// Drops every kept state, so that nothing holds their device any longer.
+void releaseDepthStencilStates();

@@ -55,15 +55,14 @@ bool attachBackBuffer(CGraMgrWin& m, HRESULT* failedGet, HRESULT* failedView)
 
 void CGraMgrWin::changeResolution(i32 width, i32 height, u8 fs)
 {
-    // 1.
+    // Nothing while the window is minimised or another change runs.
     if (busy || g_graWindowOps.isIconic(window))
         return;
     if (!swapChain || !device1 || !colorTarget || !depthTarget)
         return;
     busy = 1;
-    // 2.
     const bool japanese = graJapaneseLocale();
-    // 3. The selection has shown its own code; this message names the step.
+    // The selection has shown its own code; this message names the step.
     OutputSelection sel;
     selectOutputAndMode(&sel, width, height);
     if (!sel.ok) {
@@ -75,7 +74,7 @@ void CGraMgrWin::changeResolution(i32 width, i32 height, u8 fs)
         busy = 0;
         sel.releaseReferences();
     };
-    // 4. Exclusive full screen belongs on the device's own output.
+    // Exclusive full screen belongs on the device's own output.
     OutputRecord r;
     findOutputForWindow(&r);
     if (fs && r.adapterNumber != adapterNumber && outputIndex >= 0 && outputIndex < i32(outputs.size())) {
@@ -84,7 +83,7 @@ void CGraMgrWin::changeResolution(i32 width, i32 height, u8 fs)
         width = o.width;
         height = o.height;
     }
-    // 5.
+    // The output takes the new mode.
     const DXGI_RATIONAL refresh = vsync ? DXGI_RATIONAL{sel.refreshNumerator, sel.refreshDenominator} : DXGI_RATIONAL{60, 1};
     const DXGI_MODE_DESC mode = targetMode(UINT(width), UINT(height), refresh);
     HRESULT hr = swapChain->ResizeTarget(&mode);
@@ -92,14 +91,14 @@ void CGraMgrWin::changeResolution(i32 width, i32 height, u8 fs)
         showModeMessage(205, hr, japanese);
         return finish();
     }
-    // 6. The display settles before the buffers follow.
+    // The display settles before the buffers follow.
     device->Flush();
     win32::Sleep(kModeChangeSettleMs);
-    // 7.
+    // The back buffer's views go before the buffers are resized.
     colorTarget->release();
     safeRelease(backBufferView);
     device->Flush();
-    // 8. A refused resize keeps the old buffers, sizes and depth target, and
+    // A refused resize keeps the old buffers, sizes and depth target, and
     // the old buffer goes back to the colour target so frames still draw.
     DXGI_SWAP_CHAIN_DESC desc{};
     swapChain->GetDesc(&desc);
@@ -110,14 +109,14 @@ void CGraMgrWin::changeResolution(i32 width, i32 height, u8 fs)
         attachBackBuffer(*this, nullptr, nullptr);
         return finish();
     }
-    // 9.
+    // Exclusive full screen on or off.
     hr = swapChain->SetFullscreenState(fs ? win32::TRUE : win32::FALSE, nullptr);
     if (FAILED(hr)) {
         showModeMessage(206, hr, japanese);
         return finish();
     }
     g_graWindowOps.setExclusiveFullscreen(window, fs != 0, mode);
-    // 10. - 11.
+    // The resized back buffer gets its view again.
     HRESULT getFailed = S_OK, viewFailed = S_OK;
     if (!attachBackBuffer(*this, &getFailed, &viewFailed)) {
         showModeMessage(FAILED(getFailed) ? 209 : 210, FAILED(getFailed) ? getFailed : viewFailed, japanese);
@@ -128,16 +127,15 @@ void CGraMgrWin::changeResolution(i32 width, i32 height, u8 fs)
     // The colour target is the back buffer's: it reports the buffer's size.
     colorTarget->width = width;
     colorTarget->height = height;
-    // 12.
+    // The depth target at the new size.
     depthTarget->release();
     depthTarget->createDepth(0, width, height);
-    // 13.
+    // The new sizes are kept.
     stampSlot = 0;
     windowWidth = backBufferWidth = width;
     windowHeight = backBufferHeight = height;
     fullscreen = fs;
     g_graWindowOps.setActiveWindow(window);
-    // 14.
     finish();
     if (fs)
         followClientSize(width, height);
@@ -164,11 +162,11 @@ void CGraMgrWin::resizeBuffers(i32 width, i32 height)
 {
     if (busy || !swapChain || !device1 || !colorTarget || !depthTarget)
         return;
-    // 1.
+    // The back buffer's views go before the buffers are resized.
     busy = 1;
     colorTarget->release();
     safeRelease(backBufferView);
-    // 2.
+    // The buffers at the new size, in their own format.
     DXGI_SWAP_CHAIN_DESC desc{};
     swapChain->GetDesc(&desc);
     if (FAILED(swapChain->ResizeBuffers(2, UINT(width), UINT(height), desc.BufferDesc.Format,
@@ -176,14 +174,14 @@ void CGraMgrWin::resizeBuffers(i32 width, i32 height)
         busy = 0;
         return;
     }
-    // 3.
+    // The back buffer gets its view again, and the depth target the new size.
     if (attachBackBuffer(*this, nullptr, nullptr) && colorTarget->renderTargetView) {
         colorTarget->width = width;
         colorTarget->height = height;
         depthTarget->release();
         depthTarget->createDepth(0, width, height);
     }
-    // 4. The stored window and back-buffer sizes stay.
+    // The stored window and back-buffer sizes stay.
     busy = 0;
 }
 
@@ -191,7 +189,7 @@ void CGraMgrWin::resizeTarget(i32 width, i32 height)
 {
     if (busy || !swapChain)
         return;
-    // 1.
+    // The output's mode list, for the refresh rate.
     busy = 1;
     IDXGIOutput* output = nullptr;
     auto finish = [&] {
@@ -207,9 +205,9 @@ void CGraMgrWin::resizeTarget(i32 width, i32 height)
     if (count && FAILED(output->GetDisplayModeList(DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_ENUM_MODES_INTERLACED, &count,
                                                    modes.data())))
         return finish();
-    // 2.
+    // The rate nearest 60 Hz that the size offers.
     const DXGI_RATIONAL rate = chooseRefreshRate(modes.data(), count, UINT(width), UINT(height));
-    // 3.
+    // The output takes the new size.
     const DXGI_MODE_DESC mode = targetMode(UINT(width), UINT(height), vsync ? rate : DXGI_RATIONAL{60, 1});
     if (SUCCEEDED(swapChain->ResizeTarget(&mode))) {
         windowWidth = backBufferWidth = width;
@@ -217,17 +215,16 @@ void CGraMgrWin::resizeTarget(i32 width, i32 height)
         if (fullscreen)
             g_graWindowOps.setExclusiveFullscreen(window, true, mode);
     }
-    // 4.
     finish();
 }
 
 void CGraMgrWin::onActivate(u8 active)
 {
-    // 1. `busy` belongs to this thread, so this only waits out a change in progress.
+    // `busy` belongs to this thread, so this only waits out a change in progress.
     while (busy)
         win32::Sleep(kActivationPollMs);
     win32::Sleep(kActivationPollMs);
-    // 2.
+    // Only an exclusive full-screen chain enters or leaves full screen.
     if (!swapChain || !fullscreen)
         return;
     if (g_graWindowOps.isActiveWindow(window) == (active != 0)) {

@@ -41,13 +41,13 @@ CGraTexture::~CGraTexture()
 void CGraTexture::init(void* px, void* pal, u32 count, u16 w, u16 h, u32 byteSize, u32 code, u8 kindArg,
     const char* textureName, u32 ownFlags, u8 callerBuffers, u32, u8 dynamic, u32)
 {
-    // 1. - 2.
+    // The format and its bits per pixel.
     formatCode = code;
     bitsPerPixel = static_cast<u8>(bitsOf(code));
     const dxgi::DXGI_FORMAT fmt = deviceFormat(code);
     format = fmt;
     kind = isBlockCompressed(fmt) ? 2 : kindArg;
-    // 3. - 4. Sizes in 64 bits: wide textures of many bits overflow narrower fields.
+    // Sizes in 64 bits: wide textures of many bits overflow narrower fields.
     const u64 bits = static_cast<u64>(static_cast<u8>(bitsOf(code)));
     rowBytes = static_cast<u32>(bits * w / 8);
     u64 computed = static_cast<u64>(rowBytes) * h;
@@ -62,7 +62,7 @@ void CGraTexture::init(void* px, void* pal, u32 count, u16 w, u16 h, u32 byteSiz
     u64 size = byteSize ? byteSize : computed;
     size = std::min(size, computed);
 
-    // 5.
+    // The palette, when there is one.
     const bool withPalette = pal != nullptr;
     m_paletteCount = count;
     pixelsOwned = 0;
@@ -107,14 +107,13 @@ void CGraTexture::init(void* px, void* pal, u32 count, u16 w, u16 h, u32 byteSiz
         paletteOwned = ownFlags != 2 ? 1 : 0;
     }
 
-    // 6.
+    // The size is kept for a later rebuild.
     width = w;
     height = h;
     destroyImmediately = 0;
     std::snprintf(name, sizeof name, "%s", textureName ? textureName : "");
     dynamicUsage = dynamic;
     paletteNumber = 0;
-    // 7.
     createDeviceObjects();
 }
 

@@ -27,26 +27,24 @@ u8* putVertex(u8* at, f32 x, f32 y, f32 z, u32 colour)
 
 void graUtilDrawRect(f32 x, f32 y, f32 z, f32 width, f32 height, u32 colour, i32 programIndex)
 {
-    // 1.
+    // Only into an open pass of the utility's target.
     CDrawContext* ctx = g_graUtilTarget;
     if (!ctx || !ctx->store().passOpen || !g_graUtil)
         return;
     const i32 index = programIndex == -1 ? g_graUtilDefaultProgram : programIndex;
     if (index < 0 || index >= i32(CGraUtil::kPrograms))
         return;
-    // 2.
+    // Four vertices from this frame's arena.
     void* memory = g_graFrameArena ? g_graFrameArena->allocVertex(4 * kVertexBytes, 32) : nullptr;
     if (!memory)
         return;
-    // 3.
     u8* v = static_cast<u8*>(memory);
     v = putVertex(v, x, y, z, colour);
     v = putVertex(v, x + width, y, z, colour);
     v = putVertex(v, x, y + height, z, colour);
     putVertex(v, x + width, y + height, z, colour);
-    // 4. Whatever the program, the vertices are in the layout of pair 0.
+    // Whatever the program, the vertices are in the layout of pair 0.
     ctx->program = g_graUtil->programs[index];
     ctx->vertexLayout = g_graUtil->layoutIndex(0);
-    // 5.
     ctx->draw(0.f, z, memory, kVertexBytes, 4, kDrawTriangleStrip);
 }

@@ -79,7 +79,7 @@ HRESULT compile(GLenum kind, const ShaderBlob& blob, bool clipControl, unsigned*
 } // namespace
 
 ID3D10Device::ID3D10Device(SDL_Window* window, void* context, dxgi::IDXGIAdapter* adapter)
-    : m_window(window), m_context(context), m_adapter(adapter)
+    : m_window(window), m_windowId(SDL_GetWindowID(window)), m_context(context), m_adapter(adapter)
 {
     if (m_adapter)
         m_adapter->AddRef();
@@ -101,15 +101,18 @@ ID3D10Device::ID3D10Device(SDL_Window* window, void* context, dxgi::IDXGIAdapter
 
 ID3D10Device::~ID3D10Device()
 {
-    makeCurrent();
-    for (auto& [key, program] : m_programs)
-        if (program)
-            glDeleteProgram(program);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &m_drawFbo);
-    glDeleteFramebuffers(1, &m_scratchFbo);
-    glDeleteVertexArrays(1, &m_vao);
-    SDL_GL_MakeCurrent(m_window, nullptr);
+    if (makeCurrent()) {
+        for (auto& [key, program] : m_programs)
+            if (program)
+                glDeleteProgram(program);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &m_drawFbo);
+        glDeleteFramebuffers(1, &m_scratchFbo);
+        glDeleteVertexArrays(1, &m_vao);
+        SDL_GL_MakeCurrent(m_window, nullptr);
+    }
+    // Deleting the context frees whatever it still holds; it needs no window,
+    // and another device's context that is current stays so.
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     if (g_current == this)
         g_current = nullptr;
@@ -117,12 +120,20 @@ ID3D10Device::~ID3D10Device()
         m_adapter->Release();
 }
 
-void ID3D10Device::makeCurrent()
+bool ID3D10Device::makeCurrent()
 {
-    if (g_current == this && SDL_GL_GetCurrentContext() == m_context)
-        return;
-    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+    if (g_current == this && SDL_GL_GetCurrentContext() == m_context && SDL_GL_GetCurrentWindow() == m_window)
+        return true;
+    if (g_current == this)
+        g_current = nullptr;
+    if (!m_window || SDL_GetWindowFromID(m_windowId) != m_window) {
+        m_window = nullptr;
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)) != 0)
+        return false;
     g_current = this;
+    return true;
 }
 
 bool ID3D10Device::offers(REFIID iid) const
@@ -152,7 +163,8 @@ HRESULT ID3D10Device::CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SU
     *out = nullptr;
     if (const HRESULT hr = host::gfx::injectedFailure(host::test::GfxCall::CreateBuffer))
         return hr;
-    makeCurrent();
+    if (!makeCurrent())
+        return dxgi::DXGI_ERROR_DEVICE_REMOVED;
     D3D10_BUFFER_DESC d = *desc;
     GLuint name = 0;
     glGenBuffers(1, &name);
@@ -191,7 +203,8 @@ HRESULT ID3D10Device::CreateTexture2D(const D3D10_TEXTURE2D_DESC* desc, const D3
         return E_INVALIDARG;
     if (const HRESULT hr = host::gfx::injectedFailure(host::test::GfxCall::CreateTexture2D))
         return hr;
-    makeCurrent();
+    if (!makeCurrent())
+        return dxgi::DXGI_ERROR_DEVICE_REMOVED;
     if (f->blockBytes)
         return createCompressedTexture2D(*desc, initial, *f, out);
     GLuint name = 0;
@@ -295,7 +308,8 @@ HRESULT ID3D10Device::CreateVertexShader(const void* code, std::size_t size, ID3
     ShaderBlob blob;
     if (!parseShaderBlob(code, size, &blob) || blob.stage != ShaderStage::Vertex)
         return E_INVALIDARG;
-    makeCurrent();
+    if (!makeCurrent())
+        return dxgi::DXGI_ERROR_DEVICE_REMOVED;
     unsigned gl = 0;
     if (const HRESULT hr = compile(GL_VERTEX_SHADER, blob, m_clipControl, &gl); FAILED(hr))
         return hr;
@@ -313,7 +327,8 @@ HRESULT ID3D10Device::CreatePixelShader(const void* code, std::size_t size, ID3D
     ShaderBlob blob;
     if (!parseShaderBlob(code, size, &blob) || blob.stage != ShaderStage::Pixel)
         return E_INVALIDARG;
-    makeCurrent();
+    if (!makeCurrent())
+        return dxgi::DXGI_ERROR_DEVICE_REMOVED;
     unsigned gl = 0;
     if (const HRESULT hr = compile(GL_FRAGMENT_SHADER, blob, m_clipControl, &gl); FAILED(hr))
         return hr;
@@ -405,7 +420,8 @@ HRESULT ID3D10Device::CreateSamplerState(const D3D10_SAMPLER_DESC* desc, ID3D10S
     } else if (desc->Filter != D3D10_FILTER_MIN_MAG_MIP_POINT) {
         return E_INVALIDARG;
     }
-    makeCurrent();
+    if (!makeCurrent())
+        return dxgi::DXGI_ERROR_DEVICE_REMOVED;
     GLuint s = 0;
     glGenSamplers(1, &s);
     glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
@@ -463,7 +479,8 @@ HRESULT ID3D10Device::CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* de
 
 void ID3D10Device::Flush()
 {
-    makeCurrent();
+    if (!makeCurrent())
+        return;
     glFlush();
 }
 

@@ -12,6 +12,7 @@
 #include "Host/d3d10/D3D10States.h"
 #include "Host/d3d10/D3D10Views.h"
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -92,8 +93,12 @@ public:
 
     // --- for the rest of the device layer ---
     ID3D10Device(SDL_Window* window, void* context, dxgi::IDXGIAdapter* adapter);
-    void makeCurrent();
-    SDL_Window* window() const { return m_window; }
+    // Makes the device's context current on its window. False once that window
+    // is gone: the context can then never be current again, and a GL call made
+    // anyway would land on whatever other context is current (its names are
+    // per context, so a delete would free another device's object). GL objects
+    // of such a device are left to the deletion of its context.
+    bool makeCurrent();
     dxgi::IDXGIAdapter* adapter() const { return m_adapter; }
     void setRemovedReason(HRESULT hr) { m_removedReason = hr; }
     void forgetShader(const ID3D10Shader* shader);
@@ -134,6 +139,8 @@ private:
     void applyDepthStencil();
 
     SDL_Window* m_window;
+    // Looked up again before each switch: a destroyed window's pointer is never used.
+    std::uint32_t m_windowId;
     void* m_context;
     dxgi::IDXGIAdapter* m_adapter;
     HRESULT m_removedReason = S_OK;

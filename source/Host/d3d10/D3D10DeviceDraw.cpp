@@ -135,18 +135,18 @@ void ID3D10Device::unbind(const ID3D10DeviceChild* child)
         m_texturesDirty = true;
     if (is(m_blend)) {
         m_blend = nullptr;
-        makeCurrent();
-        applyBlend();
+        if (makeCurrent())
+            applyBlend();
     }
     if (is(m_rasterizer)) {
         m_rasterizer = nullptr;
-        makeCurrent();
-        applyRasterizer();
+        if (makeCurrent())
+            applyRasterizer();
     }
     if (is(m_depthStencil)) {
         m_depthStencil = nullptr;
-        makeCurrent();
-        applyDepthStencil();
+        if (makeCurrent())
+            applyDepthStencil();
     }
     m_depthStencilStates.erase(std::remove_if(m_depthStencilStates.begin(), m_depthStencilStates.end(),
                                               [&](const ID3D10DepthStencilState* s) { return is(s); }),
@@ -160,13 +160,15 @@ void ID3D10Device::unbind(const ID3D10DeviceChild* child)
 
 void ID3D10Device::forgetShader(const ID3D10Shader* shader)
 {
+    const bool current = makeCurrent();
     for (auto it = m_programs.begin(); it != m_programs.end();) {
         if (it->first.first == shader || it->first.second == shader) {
             if (it->second == m_currentProgram) {
-                glUseProgram(0);
+                if (current)
+                    glUseProgram(0);
                 m_currentProgram = 0;
             }
-            if (it->second)
+            if (it->second && current)
                 glDeleteProgram(it->second);
             it = m_programs.erase(it);
         } else {
@@ -246,7 +248,8 @@ void ID3D10Device::OMSetBlendState(ID3D10BlendState* state, const float factor[4
 {
     m_blend = state;
     m_sampleMask = sampleMask;
-    makeCurrent();
+    if (!makeCurrent())
+        return;
     if (factor)
         glBlendColor(factor[0], factor[1], factor[2], factor[3]);
     else
@@ -286,7 +289,8 @@ void ID3D10Device::applyBlend()
 void ID3D10Device::RSSetState(ID3D10RasterizerState* state)
 {
     m_rasterizer = state;
-    makeCurrent();
+    if (!makeCurrent())
+        return;
     applyRasterizer();
 }
 
@@ -328,7 +332,8 @@ void ID3D10Device::OMSetDepthStencilState(ID3D10DepthStencilState* state, UINT s
 {
     m_depthStencil = state;
     m_stencilRef = stencilRef;
-    makeCurrent();
+    if (!makeCurrent())
+        return;
     applyDepthStencil();
 }
 
@@ -453,9 +458,8 @@ void ID3D10Device::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const*
 
 void ID3D10Device::RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports)
 {
-    if (!count || !viewports)
+    if (!count || !viewports || !makeCurrent())
         return;
-    makeCurrent();
     const D3D10_VIEWPORT& v = viewports[0];
     // Row 0 of a target is its top row, so the top-left corner needs no flip.
     glViewport(v.TopLeftX, v.TopLeftY, GLsizei(v.Width), GLsizei(v.Height));
@@ -539,8 +543,7 @@ unsigned ID3D10Device::programFor(ID3D10VertexShader* vs, ID3D10PixelShader* ps)
 
 bool ID3D10Device::prepareDraw()
 {
-    makeCurrent();
-    if (!m_vs)
+    if (!makeCurrent() || !m_vs)
         return false;
     bindFramebuffer();
     if (!m_framebufferComplete)
@@ -624,9 +627,8 @@ void ID3D10Device::DrawIndexed(UINT indexCount, UINT startIndex, std::int32_t ba
 
 void ID3D10Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const float color[4])
 {
-    if (!view || !color)
+    if (!view || !color || !makeCurrent())
         return;
-    makeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, m_scratchFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, view->texture()->glName(), 0);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -644,9 +646,8 @@ void ID3D10Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const flo
 
 void ID3D10Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, float depth, std::uint8_t stencil)
 {
-    if (!view)
+    if (!view || !makeCurrent())
         return;
-    makeCurrent();
     const GLFormat* f = glFormatFor(view->format());
     const GLenum attachment = f && f->stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
     glBindFramebuffer(GL_FRAMEBUFFER, m_scratchFbo);
@@ -677,9 +678,8 @@ void ID3D10Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flag
 void ID3D10Device::UpdateSubresource(ID3D10Resource* resource, UINT, const D3D10_BOX* box, const void* data,
                                      UINT rowPitch, UINT)
 {
-    if (!resource || !data)
+    if (!resource || !data || !makeCurrent())
         return;
-    makeCurrent();
     if (resource->dimension() == D3D10_RESOURCE_DIMENSION_BUFFER) {
         auto* buffer = static_cast<ID3D10Buffer*>(resource);
         const UINT left = box ? box->left : 0;
@@ -710,7 +710,6 @@ void ID3D10Device::UpdateSubresource(ID3D10Resource* resource, UINT, const D3D10
 
 void ID3D10Device::ClearState()
 {
-    makeCurrent();
     m_layout = nullptr;
     std::fill(std::begin(m_vertexBuffers), std::end(m_vertexBuffers), nullptr);
     std::fill(std::begin(m_strides), std::end(m_strides), 0u);
@@ -728,17 +727,19 @@ void ID3D10Device::ClearState()
     m_framebufferDirty = m_attributesDirty = m_indexDirty = m_constantsDirty = m_texturesDirty = true;
     m_blend = nullptr;
     m_sampleMask = 0xffffffffu;
+    m_rasterizer = nullptr;
+    m_depthStencil = nullptr;
+    m_stencilRef = 0;
+    if (!makeCurrent())
+        return;
     glBlendColor(1.f, 1.f, 1.f, 1.f);
     applyBlend();
-    m_rasterizer = nullptr;
     applyRasterizer();
     // The device's default depth test: on, nearer passes, written.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_STENCIL_TEST);
-    m_depthStencil = nullptr;
-    m_stencilRef = 0;
     applyDepthStencil();
     glViewport(0, 0, 0, 0);
     glDepthRange(0.0, 1.0);
@@ -747,9 +748,8 @@ void ID3D10Device::ClearState()
 bool ID3D10Device::readPixels(ID3D10Texture2D* texture, std::vector<std::uint8_t>* out)
 {
     const GLFormat* f = texture ? glFormatFor(texture->desc().Format) : nullptr;
-    if (!f || f->depth || !out)
+    if (!f || f->depth || !out || !makeCurrent())
         return false;
-    makeCurrent();
     const D3D10_TEXTURE2D_DESC& d = texture->desc();
     out->assign(std::size_t(d.Width) * d.Height * f->bytesPerPixel, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_scratchFbo);
@@ -767,9 +767,10 @@ void ID3D10Device::blitToWindow(ID3D10Texture2D* texture, SDL_Window* window)
         return;
     if (window != m_window) {
         m_window = window;
-        SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+        m_windowId = SDL_GetWindowID(window);
     }
-    makeCurrent();
+    if (!makeCurrent())
+        return;
     int w = 0, h = 0;
     host::presentSize(window, &w, &h);
     const D3D10_TEXTURE2D_DESC& d = texture->desc();

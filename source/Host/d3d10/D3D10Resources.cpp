@@ -34,8 +34,8 @@ ID3D10Buffer::ID3D10Buffer(ID3D10Device* device, const D3D10_BUFFER_DESC& desc, 
 
 ID3D10Buffer::~ID3D10Buffer()
 {
-    device()->makeCurrent();
-    glDeleteBuffers(1, &m_gl);
+    if (device()->makeCurrent())
+        glDeleteBuffers(1, &m_gl);
 }
 
 HRESULT ID3D10Buffer::Map(D3D10_MAP type, UINT, void** data)
@@ -60,7 +60,8 @@ void ID3D10Buffer::Unmap()
     if (!m_mapped)
         return;
     m_mapped = false;
-    device()->makeCurrent();
+    if (!device()->makeCurrent())
+        return;
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_gl);
     // Orphaning the old storage lets the driver keep drawing from it.
     glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(m_shadow.size()), m_shadow.data(), GL_STREAM_DRAW);
@@ -72,7 +73,8 @@ void ID3D10Buffer::upload(UINT offset, UINT size, const void* data)
     if (!data || offset >= m_desc.ByteWidth)
         return;
     size = std::min(size, m_desc.ByteWidth - offset);
-    device()->makeCurrent();
+    if (!device()->makeCurrent())
+        return;
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_gl);
     glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), data);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
@@ -85,8 +87,8 @@ ID3D10Texture2D::ID3D10Texture2D(ID3D10Device* device, const D3D10_TEXTURE2D_DES
 
 ID3D10Texture2D::~ID3D10Texture2D()
 {
-    device()->makeCurrent();
-    glDeleteTextures(1, &m_gl);
+    if (device()->makeCurrent())
+        glDeleteTextures(1, &m_gl);
 }
 
 } // namespace d3d10

@@ -13,9 +13,9 @@ ID3D10Shader::ID3D10Shader(ID3D10Device* device, ShaderBlob blob, unsigned glSha
 
 ID3D10Shader::~ID3D10Shader()
 {
-    device()->makeCurrent();
     device()->forgetShader(this);
-    glDeleteShader(m_gl);
+    if (device()->makeCurrent())
+        glDeleteShader(m_gl);
 }
 
 } // namespace d3d10

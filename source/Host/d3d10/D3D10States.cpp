@@ -15,8 +15,8 @@ ID3D10SamplerState::ID3D10SamplerState(ID3D10Device* device, const D3D10_SAMPLER
 
 ID3D10SamplerState::~ID3D10SamplerState()
 {
-    device()->makeCurrent();
-    glDeleteSamplers(1, &m_gl);
+    if (device()->makeCurrent())
+        glDeleteSamplers(1, &m_gl);
 }
 
 namespace {

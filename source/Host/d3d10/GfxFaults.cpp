@@ -1,5 +1,7 @@
 #include "Host/d3d10/GfxFaults.h"
 
+#include "Host/d3d10/D3D10States.h"
+
 #include <array>
 #include <mutex>
 
@@ -30,6 +32,7 @@ void resetGfxFaults()
 {
     std::lock_guard lock(g_faultMutex);
     g_faults = {};
+    failDepthStencilStates(0, 0);
 }
 
 int gfxCallCount(GfxCall call)

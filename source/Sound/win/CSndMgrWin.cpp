@@ -39,6 +39,8 @@ CSndMgrWin::~CSndMgrWin()
         playerRefs[i] = nullptr;
     for (u32 i = 0; i < keepSlotCount; ++i)
         keepSlots[i] = nullptr;
+    // Players hold references into the resource pool: they go while it stands.
+    players.reset();
     if (m_primary)
         m_primary->Release();
     if (m_device)

@@ -61,6 +61,12 @@ protected:
     {
         window.destroy();
         g_appWindow = nullptr;
+        g_quitRequested = 0;
+        // The class outlives the thread that registered it; the next test's
+        // window thread registers it again, with that test's icon.
+        UnregisterClassA("PlumGraWindow", window.instance);
+        host::test::failNextWindowCreations(0);
+        host::test::failNextClassRegistrations(0);
     }
     CAppWindow window{reinterpret_cast<HINSTANCE>(0x400000)};
 };

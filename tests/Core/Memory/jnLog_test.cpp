@@ -63,6 +63,7 @@ TEST(JnLog, FileSinkWritesTheTextUnchanged)
     print(0, "100%s %d %n");
     print(0, "second", false);
     setSinkMask(0, 0);
+    closeLogFile();
     EXPECT_EQ(readFile("log.txt"), "100%s %d %n\nsecond");
 }
 

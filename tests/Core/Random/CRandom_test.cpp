@@ -40,9 +40,11 @@ TEST(CRandom, UnseededRunsLikeTheDefaultSeedAcrossRefills)
 
 TEST(CRandom, GlobalSourceStartsSeededWithTheDefault)
 {
+    // Drawn from a copy: the global stays where it started for any later test.
+    CRandom global = g_random;
     CRandom expected(CRandom::kDefaultSeed);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(g_random.random(), expected.random());
+        EXPECT_EQ(global.random(), expected.random());
 }
 
 TEST(CRandom, ReseedingRestartsTheSequence)

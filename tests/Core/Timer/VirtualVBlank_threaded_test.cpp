@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         g_frameRate = 60;
+        // A quit flag an earlier test left set would hold every queued copy back.
+        g_quitRequested = 0;
         ASSERT_TRUE(startVirtualVBlank());
         waitFor([&] { return m_clock->sleepers() == 1; }, "the timer to sleep");
     }

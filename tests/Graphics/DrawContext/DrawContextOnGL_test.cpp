@@ -280,4 +280,41 @@ TEST_F(DrawContextOnGL, AViewportInsideAPassAppliesAtOnceAndThePassBeginRestores
     expectNear(pixel(40, 40), kRed, "the stored viewport again");
 }
 
+TEST_F(DrawContextOnGL, AfterTheDeviceIsMadeAgainTheSameFrameDrawsAsBeforeAndTheOldDeviceIsLetGo)
+{
+    // A stencil mask and two programs: targets, programs, input layouts,
+    // shared indices, scratch buffers and state objects all belong to the device.
+    auto maskedFrame = [&] {
+        beginFrame(0xff000000u);
+        ctx->sortType = 0;
+        ctx->state.setDefaults();
+        ctx->state.setDepthFunc(7);
+        ctx->state.setStencilRef(1);
+        ctx->setStencil(7, 0, 0, 2, 0xff, 0xff);
+        graUtilDrawRect(0, 0, 0.5f, kSize / 2, kSize, 0xffffffffu, 5);
+        ctx->setStencil(2, 0, 0, 0, 0xff, 0x00);
+        graUtilDrawRect(0, 0, 0.5f, kSize, kSize, 0xff0000ffu, 0);
+        endFrame();
+        expectNear(pixel(8, 30), kRed, "inside the mask");
+        expectNear(pixel(50, 30), kBlack, "outside the mask");
+    };
+    maskedFrame();
+    ID3D10Device* old = device();
+    old->AddRef();
+    ASSERT_EQ(g_graMgr->recreateDevice(0, 0, 0, 0), 0);
+    ASSERT_NE(device(), old);
+    // The fixture's targets were made before the manager existed, so they are
+    // not in its list of device resources: they are made again here, and the
+    // read-back texture is the rebuilt colour target's.
+    d3d10::safeRelease(texture);
+    texture = colour.makeSampleable(kSize, kSize);
+    ASSERT_NE(texture, nullptr);
+    depth.release();
+    depth.createDepth(0, kSize, kSize);
+    const ID3D10Device::DrawCounts before = device()->drawCounts;
+    maskedFrame();
+    EXPECT_EQ(device()->drawCounts.indexedDraws + device()->drawCounts.draws - before.indexedDraws - before.draws, 2u);
+    EXPECT_EQ(old->Release(), 0u) << "an object of the old device is still held";
+}
+
 } // namespace

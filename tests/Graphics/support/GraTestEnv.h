@@ -3,6 +3,7 @@
 // captured and a known monitor list.
 
 #include "Graphics/support/GfxTestWindow.h"
+#include "Graphics/support/GraGlobals.h"
 #include "Graphics/support/GraTestParams.h"
 
 #include "Graphics/CGraMgrWin.h"
@@ -30,8 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        delete g_graMgr;
-        g_graMgr = nullptr;
+        releaseGraphicsGlobals();
         host::test::setMessageBoxHandler(nullptr);
         dxgi::test::clearAdapters();
     }

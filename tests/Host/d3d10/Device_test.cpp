@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace d3d10;
 using namespace dxgi;
 
@@ -133,6 +135,50 @@ TEST_F(DeviceTest, DeviceAnswersItsInterfacesAndAdapter)
 
     void* none = nullptr;
     EXPECT_EQ(device->QueryInterface(IID_IDXGIOutput, &none), E_NOINTERFACE);
+}
+
+TEST_F(DeviceTest, ADeviceThatOutlivesItsWindowLeavesTheOtherDevicesObjectsAlone)
+{
+    // A second device on a window of its own, kept alive only by a texture
+    // once that window is gone. Each GL context numbers its objects from 1,
+    // so the two devices' textures, framebuffers and vertex arrays share names.
+    auto other = std::make_unique<gfxtest::TestWindow>();
+    ASSERT_TRUE(other->ok());
+    ID3D10Device1* orphan = nullptr;
+    ASSERT_EQ(D3D10CreateDevice1(adapter, D3D10_DRIVER_TYPE_HARDWARE, nullptr, D3D10_CREATE_DEVICE_BGRA_SUPPORT,
+                                 D3D10_FEATURE_LEVEL_10_0, D3D10_1_SDK_VERSION, &orphan),
+              S_OK);
+    D3D10_TEXTURE2D_DESC d{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
+                           D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_RENDER_TARGET, 0, 0};
+    ID3D10Texture2D* orphanTexture = nullptr;
+    ASSERT_EQ(orphan->CreateTexture2D(&d, nullptr, &orphanTexture), S_OK);
+    orphan->Release();
+    other.reset();
+    // Without its window the device can make nothing more.
+    ID3D10Texture2D* refused = nullptr;
+    EXPECT_EQ(orphanTexture->device()->CreateTexture2D(&d, nullptr, &refused), DXGI_ERROR_DEVICE_REMOVED);
+    EXPECT_EQ(refused, nullptr);
+
+    ID3D10Texture2D* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture2D(&d, nullptr, &texture), S_OK);
+    ID3D10RenderTargetView* view = nullptr;
+    ASSERT_EQ(device->CreateRenderTargetView(texture, nullptr, &view), S_OK);
+    auto clearAndRead = [&](float red) {
+        const float colour[4] = {red, 0.f, 1.f, 1.f};
+        device->ClearRenderTargetView(view, colour);
+        return host::test::readTexturePixels(texture);
+    };
+    EXPECT_EQ(clearAndRead(1.f)[0], 255);
+    // The last reference ends the orphaned device and its context.
+    orphanTexture->Release();
+    const auto pixels = clearAndRead(0.f);
+    ASSERT_EQ(pixels.size(), 4u * 4u * 4u);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        EXPECT_EQ((std::vector<std::uint8_t>(pixels.begin() + long(i), pixels.begin() + long(i) + 4)),
+                  (std::vector<std::uint8_t>{0, 0, 255, 255}))
+            << "pixel " << i / 4;
+    view->Release();
+    texture->Release();
 }
 
 TEST(DisplayModes, ModeListsCountThenCopy)

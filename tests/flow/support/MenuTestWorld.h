@@ -8,6 +8,7 @@
 
 #include "../../Sound/SoundTestSupport.h"
 #include "framework/Resource/ResourceTestWorld.h"
+#include "world/Map/MapTableRelease.h"
 
 #include "Core/Input/CKeyboardDevice.h"
 #include "Core/Input/PadState.h"
@@ -109,12 +110,17 @@ protected:
             g_gameSoundMgr->soundTable = nullptr;
         delete g_gameSoundMgr;
         g_gameSoundMgr = nullptr;
+        // The sound manager's sounds hold file handles: it goes before the file system.
+        delete Plum::Sound::g_sndMgr;
+        Plum::Sound::g_sndMgr = nullptr;
         delete g_graResTable;
         g_graResTable = nullptr;
         // The animation data holds file handles: it goes before the file system.
         pixieShutdown();
         delete g_graFrameArena;
         g_graFrameArena = nullptr;
+        // The map tables are the resource manager's: they go with it.
+        maptest::releaseMapTables();
         ResourceWorld::TearDown();
     }
 

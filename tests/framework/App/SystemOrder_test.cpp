@@ -1,3 +1,4 @@
+#include "Core/App/Platform.h"
 #include "Core/App/PlatformGlobals.h"
 #include "framework/App/CGameApp.h"
 #include "framework/App/GameMain.h"
@@ -84,11 +85,18 @@ protected:
     {
         g_log.clear();
         g_graInitResult = 0;
+        // A start-up of an earlier test leaves the display settings marked started.
+        getDisplaySettings().initialised = 0;
+        getSettingsData() = SettingsData{};
         installRecorders();
         host::test::setDisplays({host::test::makeDisplay("\\\\.\\DISPLAY1", win32::RECT{0, 0, 1920, 1080},
             {{1280, 720, 60}, {1920, 1080, 60}, {1600, 900, 60}})});
     }
-    void TearDown() override { host::test::setDisplays({}); }
+    void TearDown() override
+    {
+        host::test::setDisplays({});
+        getDisplaySettings().initialised = 0;
+    }
     vwtest::ScopedHooks hooks;
 };
 
@@ -123,6 +131,8 @@ TEST_F(SystemOrder, FailedGraphicsStartStopsTheStartUp)
     EXPECT_FALSE(initSystem());
     EXPECT_EQ(g_log.back(), "graInit");
     EXPECT_EQ(getDisplaySettings().initialised.load(), 0);
+    // The game ends here; the test stops the platform core the start-up made.
+    platformShutdown();
 }
 
 TEST_F(SystemOrder, FullScreenSizeComesFromTheMonitorsList)

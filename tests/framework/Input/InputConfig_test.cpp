@@ -4,6 +4,7 @@
 #include "framework/Input/CInputConfig.h"
 #include "framework/Settings/DefaultBindings.h"
 #include "framework/Trophy/CTrophyMgr.h"
+#include "framework/Trophy/OverlayWatcherReset.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,11 @@ protected:
         }
         for (i32 b = 0; b < 16; ++b)
             c.padMasks[b] = getDefaultPadMaskOfLayout(b, false);
+    }
+    void TearDown() override
+    {
+        vwtest::deleteOverlayWatcher();
+        g_inputDisabled = 0;
     }
     static void holdKey(u32 code, bool pressedNow)
     {

@@ -3,6 +3,7 @@
 #include "framework/Display/DisplaySettings.h"
 #include "framework/Input/CMouseState.h"
 #include "framework/Trophy/CTrophyMgr.h"
+#include "framework/Trophy/OverlayWatcherReset.h"
 #include "Host/win32/InputMetrics.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ protected:
     {
         host::test::clearCursorClientPos();
         host::test::setMouseButtonsSwapped(false);
+        vwtest::deleteOverlayWatcher();
     }
     // One frame with the cursor at the client position and these button bytes.
     void frame(i32 cx, i32 cy, u8 left = 0, u8 right = 0)

@@ -33,6 +33,7 @@ void pushButton(Uint8 button, bool down)
 TEST(SdlInputPath, PushedKeyEventsDriveTheActionQueries)
 {
     getDisplaySettings().active = 1;
+    g_inputDisabled = 0;
     CInputConfig& config = getInputConfig();
     for (i32 a = 0; a < kActionCount; ++a) {
         config.padBinding[a] = getDefaultPadBinding(a);
@@ -43,6 +44,13 @@ TEST(SdlInputPath, PushedKeyEventsDriveTheActionQueries)
     dinput::HWND window = reinterpret_cast<dinput::HWND>(static_cast<std::uintptr_t>(0x2000));
     InputInitParams params{&instance, &window};
     ASSERT_EQ(inputInit(&params), 0);
+    // The input backend lives on after inputTerm: a window an earlier test
+    // destroyed may have taken the focus with it. This test's window has it.
+    SDL_Event gained{};
+    gained.type = SDL_WINDOWEVENT;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&gained);
+    inputFrame();
 
     pushKey(SDL_SCANCODE_Z, SDLK_z, true);
     pushButton(SDL_BUTTON_LEFT, true);
@@ -78,6 +86,10 @@ TEST(SdlInputPath, PushedKeyEventsDriveTheActionQueries)
     EXPECT_FALSE(config.isActionDown(kActionUp));
     EXPECT_TRUE(config.isActionPress(kActionUp));
 
+    // Nothing stays held for a later test.
+    pushKey(SDL_SCANCODE_UP, SDLK_UP, false);
+    pushButton(SDL_BUTTON_LEFT, false);
+    inputFrame();
     inputTerm();
 }
 

@@ -7,6 +7,7 @@
 #include "Graphics/CGraMgrWin.h"
 #include "Graphics/CGraRenderTargetWin.h"
 #include "Graphics/GraInit.h"
+#include "Graphics/support/GraGlobals.h"
 #include "Host/dxgi/IDXGISwapChain.h"
 #include "Host/host/Clock.h"
 #include "Host/win32/Display.h"
@@ -85,10 +86,11 @@ protected:
     }
     void TearDown() override
     {
-        delete g_graMgr;
-        g_graMgr = nullptr;
+        gfxtest::releaseGraphicsGlobals();
         window.destroy();
         g_appWindow = nullptr;
+        // The window thread's class outlives it (the manager unregisters a class of another name).
+        win32::UnregisterClassA("PlumGraWindow", window.instance);
         stop = true;
         advancer.join();
         host::test::setClock(nullptr);

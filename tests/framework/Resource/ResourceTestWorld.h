@@ -6,6 +6,8 @@
 #include "Core/File/CFileHandle.h"
 #include "Core/File/FileMgr.h"
 #include "Core/File/FileSystem.h"
+#include "framework/Data/StringLists.h"
+#include "framework/GameData/FlagListDataBase.h"
 #include "framework/Resource/CResourceFile.h"
 #include "framework/Resource/CResourceMgr.h"
 #include "support/TempDir.h"
@@ -49,6 +51,18 @@ private:
     Counters* m_counters;
 };
 
+// Lets the closes of the released handles run and recycle them, as the frames
+// before a shut-down would, then stops the file system.
+inline void shutDownFileSystem()
+{
+    for (int i = 0; i < 5000 && g_fileMgr && g_fileMgr->totalPendingCount() != 0; ++i) {
+        fileSystemUpdate();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    fileSystemUpdate();
+    fileSystemShutdown();
+}
+
 class ResourceWorld : public ::testing::Test {
 protected:
     // Outlives the manager, which deletes what is still registered at tear-down.
@@ -63,14 +77,11 @@ protected:
     {
         delete g_resourceMgr;
         g_resourceMgr = nullptr;
-        // Let the closes of the released handles run and recycle them, as the
-        // frames before a shut-down would.
-        for (int i = 0; i < 5000 && g_fileMgr && g_fileMgr->totalPendingCount() != 0; ++i) {
-            fileSystemUpdate();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        fileSystemUpdate();
-        fileSystemShutdown();
+        // The string lists and the flag list were the manager's resources and went with it.
+        for (auto*& list : g_stringLists)
+            list = nullptr;
+        g_flagListDB = nullptr;
+        shutDownFileSystem();
     }
 
     void writeData(const std::string& name, const std::vector<u8>& bytes)

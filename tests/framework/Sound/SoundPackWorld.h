@@ -6,6 +6,7 @@
 
 #include "Core/Pack/CMemPack.h"
 #include "framework/Resource/CResourceMgr.h"
+#include "framework/Resource/ResourceTestWorld.h"
 #include "framework/Sound/SoundPreload.h"
 #include "writers/PackWriter.h"
 
@@ -50,8 +51,9 @@ protected:
         g_sndMgr->update();
         delete g_resourceMgr;
         g_resourceMgr = nullptr;
-        // The file system stays up until the process ends (each test has its
-        // own): its shut-down is the file manager's own business, tested there.
+        delete g_sndMgr;
+        g_sndMgr = nullptr;
+        restest::shutDownFileSystem();
     }
 
     void writePack(const std::string& name, const std::vector<tools::PackFile>& files)

@@ -2,6 +2,7 @@
 #include "framework/Trophy/CTrophyMgr.h"
 
 #include "Host/steam/SteamApi.h"
+#include "framework/Trophy/OverlayWatcherReset.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,7 @@ protected:
     void SetUp() override { host::test::steamReset(); }
     void TearDown() override
     {
-        if (g_trophyMgr) {
-            delete g_trophyMgr->achievements;
-            delete g_trophyMgr;
-            g_trophyMgr = nullptr;
-        }
+        vwtest::deleteOverlayWatcher();
     }
     vwtest::TempDir dir{true};
 };

@@ -9,6 +9,7 @@
 #include "../../Pixie/PixieTestSupport.h"
 #include "../../Sound/SoundTestSupport.h"
 #include "../../framework/Resource/ResourceTestWorld.h"
+#include "../Map/MapTableRelease.h"
 #include "AnimationObjects.h"
 #include "TestScriptModule.h"
 #include "WorldManagers.h"
@@ -63,11 +64,16 @@ protected:
         deleteWorldManagers();
         delete g_gameSoundMgr;
         g_gameSoundMgr = nullptr;
+        // The sound manager's sounds hold file handles: it goes before the file system.
+        delete Plum::Sound::g_sndMgr;
+        Plum::Sound::g_sndMgr = nullptr;
         delete g_graResTable;
         g_graResTable = nullptr;
         // Loaded animation data keeps its file handles: it goes while the
         // file manager is still there.
         pixieShutdown();
+        // The map tables are the resource manager's: they go with it.
+        maptest::releaseMapTables();
         ResourceWorld::TearDown();
         delete g_scriptHost;
         g_scriptHost = nullptr;

@@ -57,6 +57,14 @@ void setSinkMask(i32 level, u32 mask)
         g_logSinkMask[level] = mask;
 }
 
+void closeLogFile()
+{
+    std::lock_guard<std::mutex> lock(g_logFileMutex);
+    if (g_logFile)
+        std::fclose(g_logFile);
+    g_logFile = nullptr;
+}
+
 void print(i32 level, const char*, i32, const char*, const std::string& message, bool newline)
 {
     static const char* const prefixes[4] = {"", "[TRACE] ", "[WARNING] ", "[ERROR] "};

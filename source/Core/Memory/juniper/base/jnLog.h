@@ -26,6 +26,9 @@ void print(i32 level, const char* file, i32 line, const char* function, const st
 // the test-only setting VW_LOG_SINKS ("m0,m1,m2,m3") do.
 u32 sinkMask(i32 level);
 void setSinkMask(i32 level, u32 mask);
+// For tests, each in a folder of its own: closes the log file, so that the
+// next entry for the file opens it again in the current folder.
+void closeLogFile();
 
 } // namespace jn::base
 
