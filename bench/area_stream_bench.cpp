@@ -368,6 +368,10 @@ bool runLeg(const std::vector<Point>& points, Walk* w, std::string& error)
     unsigned still = 0;
     for (const Point& to : points) {
         for (;;) {
+            if (getDisplaySettings().quit.load()) {
+                error = "the game was closed";
+                return false;
+            }
             const auto player = mainPlayer();
             if (!player || player->state != VW_CHARACTER_STATE_ACTIVE || !gameTask()) {
                 char why[160];
@@ -483,7 +487,7 @@ bool enterLargeArea()
     // Out of play first, then back in it on the new area.
     for (unsigned f = 0; f < 600 && playing(); ++f)
         turn();
-    for (unsigned f = 0; f < 6000 && !playing(); ++f)
+    for (unsigned f = 0; f < 6000 && !playing() && !getDisplaySettings().quit.load(); ++f)
         turn();
     const CGameTask* now = gameTask();
     return playing() && now->map && std::strstr(now->map->fileName, kLargeArea);

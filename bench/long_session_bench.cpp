@@ -9,7 +9,6 @@
 // next to this program's folder, the session written next to it.
 #include "GameBench.h"
 
-#include "flow/Title/CTitleTask.h"
 #include "framework/App/CGameApp.h"
 #include "framework/Display/DisplaySettings.h"
 #include "framework/GameData/CGameData.h"
@@ -44,8 +43,6 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-bool titleIsUp() { return g_gameApp && dynamic_cast<CTitleTask*>(g_gameApp->current); }
-
 void BM_TwentySessions(benchmark::State& state)
 {
     const vwtest::RepeatedNewGame& r = session();
@@ -53,8 +50,6 @@ void BM_TwentySessions(benchmark::State& state)
         const double start = cpuSeconds();
         double second = 0.0, twentieth = 0.0;
         unsigned saved = 0, run = 0;
-        long firstTitle = -1;
-        bool wasTitle = false;
         for (unsigned frame = 0; !getDisplaySettings().quit.load(); ++frame) {
             // The statue's save of this run is on disk until its title row.
             if (run < kRuns && frame == r.ends[run]) {
@@ -62,12 +57,9 @@ void BM_TwentySessions(benchmark::State& state)
                 saved += fs::exists(CGameData::kSavePath, ec) ? 1 : 0;
             }
             mainLoopTurn();
-            const bool title = titleIsUp();
-            if (title && !wasTitle && firstTitle < 0)
-                firstTitle = long(frame) + 1;
-            wasTitle = title;
             if (run < kRuns && frame == r.ends[run]) {
                 ++run;
+                std::fprintf(stderr, "run %u: %.1f MB, %u saved\n", run, gamebench::residentMB(), saved);
                 if (run == 2)
                     second = gamebench::residentMB();
                 if (run == kRuns)
@@ -79,15 +71,10 @@ void BM_TwentySessions(benchmark::State& state)
         state.counters["runs_saved"] = double(saved);
         state.counters["rss_second_mb"] = second;
         state.counters["rss_twentieth_mb"] = twentieth;
-        // The later runs' steps are placed after the first run's title: a
-        // title that comes up elsewhere would play another session.
-        if (firstTitle != long(vwtest::kRouteTitleUp)) {
-            const std::string why = "the first title came up on frame " + std::to_string(firstTitle) +
-                ", the session expects " + std::to_string(vwtest::kRouteTitleUp);
-            state.SkipWithError(why.c_str());
-        } else if (saved != kRuns) {
+        // A run that lost its way (a menu changed under it) would measure
+        // something else than play.
+        if (saved != kRuns)
             state.SkipWithError("not every run reached the statue's save");
-        }
     }
 }
 BENCHMARK(BM_TwentySessions)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

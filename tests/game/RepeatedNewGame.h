@@ -12,9 +12,13 @@
 
 namespace vwtest {
 
-// The route's first frame of the title scene in the first run, its first
-// step there (the press), and its last frame before the pause menu's steps.
-inline constexpr unsigned kRouteTitleUp = 230, kRouteTitlePress = 420, kRouteRunEnd = 2242;
+// The route's first frame of the title scene in the first run (after the
+// first-run notice of a boot without a save file), its first step there
+// (the press), and its last frame before the pause menu's steps. The
+// further runs' steps keep their distance to the title's first frame; a
+// first run whose title comes up earlier (a boot with a save file it
+// cannot read shows no notice) only leaves the title waiting longer.
+inline constexpr unsigned kRouteTitleUp = 397, kRouteTitlePress = 420, kRouteRunEnd = 2242;
 // Frames from a session's title row to the title scene's first frame: the
 // change is asked at the end of that frame and made at the end of the next.
 inline constexpr unsigned kTitleRowToTitleUp = 2;
