@@ -42,8 +42,11 @@ TEST_F(RepeatedNewGame, EveryRunPlaysTheSameGameToTheStatuesSave)
         SCOPED_TRACE("run " + std::to_string(run + 1));
         const unsigned shift = repeated().shifts[run];
         const vwtest::ReplayReport caught = report(kCaught + shift), recorded = report(kRecorded + shift);
-        for (const char* line : {"scene", "area", "player", "playerstate", "enemy"})
+        for (const char* line : {"scene", "area", "player", "playerstate"})
             EXPECT_EQ(caught[line], firstCaught[line]) << line;
+        // The wanderer where it caught the player; its id counts on from run to run.
+        auto afterId = [](const std::string& enemy) { return enemy.substr(enemy.find(' ') + 1); };
+        EXPECT_EQ(afterId(caught["enemy"]), afterId(firstCaught["enemy"]));
         for (const char* line : {"scene", "area", "player", "windows", "setflags", "counts"})
             EXPECT_EQ(recorded[line], firstRecorded[line]) << line;
     }
