@@ -11,12 +11,10 @@
 //
 // Runs in a folder of its own with a copy of the gamedata/ the build writes
 // next to this program's folder.
-#include "Core/App/WinMain.h"
-#include "Graphics/CGraMgrWin.h"
-#include "app/GameHooks.h"
+#include "GameBench.h"
+
 #include "flow/Game/CGameTask.h"
 #include "framework/App/CGameApp.h"
-#include "framework/App/GameMain.h"
 #include "replay/ReplayMode.h"
 
 #include <benchmark/benchmark.h>
@@ -164,67 +162,16 @@ void BM_IdleSceneFrame(benchmark::State& state)
 }
 BENCHMARK(BM_IdleSceneFrame)->Iterations(kQuitFrame + 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The benchmarks run inside the game's main, between its start-up and shut-down.
-i32 benchGameMain()
-{
-    if (!initSystem())
-        return 1;
-    if (g_graMgr)
-        g_graMgr->vsync = 0;
-    startGameApp();
-    g_startedMB = peakMB();
-
-    benchmark::Initialize(&g_argc, g_argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    shutdownSystem();
-    return 0;
-}
-
-// A run folder of its own: the built gamedata/ (one up from this program's
-// folder) copied in, and the session written next to it.
-fs::path makeRunFolder()
-{
-    std::error_code ec;
-    const fs::path build = fs::canonical("/proc/self/exe", ec).parent_path().parent_path();
-    std::string pattern = (fs::temp_directory_path(ec) / "replay_bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("replay_bench: mkdtemp");
-        std::exit(1);
-    }
-    const fs::path run = pattern;
-    fs::copy(build / "gamedata", run / "gamedata", fs::copy_options::recursive, ec);
-    if (ec) {
-        std::fprintf(stderr, "replay_bench: cannot copy %s: %s\n", (build / "gamedata").c_str(), ec.message().c_str());
-        std::exit(1);
-    }
-    std::ofstream(run / "session.txt", std::ios::binary) << sessionText();
-    return run;
-}
+void noteStarted() { g_startedMB = peakMB(); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!std::getenv("SDL_AUDIODRIVER"))
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const fs::path run = makeRunFolder();
-    std::error_code ec;
-    fs::current_path(run, ec);
+    gamebench::headlessUnlessAsked();
+    const fs::path run = gamebench::makeRunFolder("replay_bench");
+    std::ofstream(run / "session.txt", std::ios::binary) << sessionText();
     setenv("VW_REPLAY", (run / "session.txt").c_str(), 1);
-
-    registerGameHooks();
-    setGameMain(&benchGameMain);
-    installReplayMode();
-    const int status = WinMain(gameInstance(), nullptr, nullptr, 0);
-    fs::remove_all(run, ec);
-    return status;
+    gamebench::g_started = &noteStarted;
+    return gamebench::runInGame(argc, argv, run, [] { installReplayMode(); });
 }

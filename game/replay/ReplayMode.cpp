@@ -3,6 +3,7 @@
 #include "Core/Input/CursorClientPos.h"
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "flow/Boot/CFrameDump.h"
+#include "flow/Title/CTitleTask.h"
 #include "framework/GameData/CGameData.h"
 #include "framework/App/CGameApp.h"
 #include "framework/App/SystemHooks.h"
@@ -14,6 +15,7 @@
 #include "replay/LoadsInStep.h"
 #include "replay/ReplayReport.h"
 #include "replay/ReplaySession.h"
+#include "world/Map/CMapHolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +88,22 @@ void writeReport(u32 frame)
     JN_LOG(1, "replay: frame " + std::to_string(frame) + " written");
 }
 
+// Back at the title as the game's own way there goes (the map given up over
+// the title's first frames), with no save left: the title's Start then begins
+// a new game, and one session can play the game again and again.
+void backToTitle()
+{
+    std::error_code ec;
+    std::filesystem::remove(CGameData::kSavePath, ec);
+    if (!g_gameApp)
+        return;
+    delete g_gameApp->next;
+    g_gameApp->next = new CTitleTask();
+    if (g_mapHolder)
+        g_mapHolder->beginReload();
+    JN_LOG(1, "replay: back to the title at frame " + std::to_string(g_replay->frame));
+}
+
 void frameBegin()
 {
     holdInput(g_replay->session.heldAt(g_replay->frame));
@@ -100,6 +118,8 @@ void frameEnd()
     loadsinstep::releaseChecker();
     if (r.session.marked(r.frame))
         writeReport(r.frame);
+    if (r.session.backToTitle(r.frame))
+        backToTitle();
     r.audio.advance(kSamplesPerFrame);
     r.clock.advanceMs(CGameApp::kFrameBudgetMs);
     if (r.frame >= r.session.quitFrame())

@@ -89,9 +89,12 @@ bool ReplaySession::parse(const std::string& text, std::string& error)
             (w[1] == "flag" ? m_flags : m_items).push_back(i32(v));
         } else if (w[0] == "pad" && w.size() == 1) {
             m_pad = true;
-        } else if ((w[0] == "mark" || w[0] == "quit") && w.size() == 2 && number(w[1], 0, kMaxFrame, v)) {
+        } else if ((w[0] == "mark" || w[0] == "quit" || w[0] == "title") && w.size() == 2 &&
+                   number(w[1], 0, kMaxFrame, v)) {
             if (w[0] == "mark") {
                 m_marks.insert(u32(v));
+            } else if (w[0] == "title") {
+                m_titles.insert(u32(v));
             } else {
                 m_quit = u32(v);
                 quitGiven = true;

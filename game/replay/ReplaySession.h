@@ -11,6 +11,9 @@
 //                              next such row); the mouse moves by (4, 0)
 //                              each frame with button 1 down
 //   mark 130                   the state of frame 130 is written out
+//   title 900                  after frame 900 the game goes back to the
+//                              title, its save file removed, so that Start
+//                              begins a new game again
 //   quit 400                   the window is closed after frame 400
 //
 // '#' starts a comment. Frames count from 0, the first frame the game runs.
@@ -43,6 +46,7 @@ public:
     // before the first).
     const ReplayHeld& heldAt(u32 frame) const;
     bool marked(u32 frame) const { return m_marks.count(frame) != 0; }
+    bool backToTitle(u32 frame) const { return m_titles.count(frame) != 0; }
     // The frame after which the game is closed: the quit row, else the last
     // frame the session names.
     u32 quitFrame() const { return m_quit; }
@@ -53,6 +57,7 @@ public:
 private:
     std::vector<ReplayHeld> m_rows;
     std::set<u32> m_marks;
+    std::set<u32> m_titles;
     std::vector<i32> m_flags;
     std::vector<i32> m_items;
     u32 m_quit = 0;

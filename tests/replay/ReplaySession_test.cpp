@@ -17,7 +17,7 @@ TEST(ReplaySession, RowsHoldUntilTheNextRowAndMarksAndQuitAreOneFrame)
                         "10 key=0x1C key=200 button=3 axis=1:-1000 pov=9000\n"
                         "20 mouse=4:-2:1 cursor=480:272   # click\n"
                         "30\n"
-                        "mark 25\nmark 40\nquit 50\n",
+                        "mark 25\nmark 40\ntitle 33\nquit 50\n",
         error))
         << error;
     EXPECT_TRUE(s.usesPad());
@@ -42,6 +42,8 @@ TEST(ReplaySession, RowsHoldUntilTheNextRowAndMarksAndQuitAreOneFrame)
     EXPECT_FALSE(s.heldAt(1000).cursor);
     EXPECT_TRUE(s.marked(25));
     EXPECT_FALSE(s.marked(26));
+    EXPECT_TRUE(s.backToTitle(33));
+    EXPECT_FALSE(s.backToTitle(25));
     EXPECT_EQ(s.quitFrame(), 50u);
 }
 
@@ -49,14 +51,14 @@ TEST(ReplaySession, WithoutAQuitRowTheGameClosesAfterTheLastFrameNamed)
 {
     ReplaySession s;
     std::string error;
-    ASSERT_TRUE(s.parse("5 key=1\nmark 70\n12\n", error)) << error;
-    EXPECT_EQ(s.quitFrame(), 70u);
+    ASSERT_TRUE(s.parse("5 key=1\nmark 70\n12\ntitle 80\n", error)) << error;
+    EXPECT_EQ(s.quitFrame(), 80u);
 }
 
 TEST(ReplaySession, RefusesLinesItCannotReadAndNamesThem)
 {
     for (const char* text : {"10 key=256\n", "10 kee=1\n", "10 axis=6:0\n", "10 mouse=1:2\n", "report flag x\n",
-             "mark\n", "walk 10\n", "10 key=0x1C junk\n", "-1\n", "5 key=1\n"}) {
+             "mark\n", "title\n", "walk 10\n", "10 key=0x1C junk\n", "-1\n", "5 key=1\n"}) {
         ReplaySession s;
         std::string error;
         EXPECT_FALSE(s.parse(std::string("pad\n10\n") + text, error)) << text;

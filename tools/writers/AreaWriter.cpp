@@ -4,6 +4,7 @@
 #include "writers/LzsWriter.h"
 #include "writers/TableWriter.h"
 
+#include <sstream>
 #include <stdexcept>
 
 namespace tools {
@@ -152,9 +153,24 @@ Bytes storedImage(const AreaImage& image)
     return writeLzs(image.file);
 }
 
+void putBlockData(std::ostream& out, const AreaBlock& b, const Bytes& image)
+{
+    Bytes data(b.head, b.head + 8);
+    for (const AreaHitCell& c : b.cells) {
+        putU32(data, c.flags);
+        for (std::int32_t s : c.surface)
+            putI32(data, s);
+        for (std::int32_t l : c.light)
+            putI32(data, l);
+    }
+    data.insert(data.end(), image.begin(), image.end());
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+}
+
 } // namespace
 
-Bytes writeArea(const AreaDescription& area, AreaLayout* layout)
+void writeArea(std::ostream& out, const AreaDescription& area, const std::function<AreaImage(std::uint64_t)>& pictureOf,
+    AreaLayout* layout)
 {
     const std::uint64_t blockCount = std::uint64_t(area.width) * area.height;
     if (area.blocks.size() > blockCount)
@@ -167,85 +183,97 @@ Bytes writeArea(const AreaDescription& area, AreaLayout* layout)
     for (const AreaBlock& b : area.blocks)
         wallCount += std::uint32_t(b.walls.size());
 
-    Bytes out;
-    putI32(out, area.startX);
-    putI32(out, area.startY);
-    putU32(out, wallCount);
-    putU32(out, std::uint32_t(area.objects.size()));
-    putU32(out, std::uint32_t(area.sets.size()));
-    putU32(out, std::uint32_t(area.bankImages.size()));
-    const size_t bankSizeAt = out.size();
-    putU32(out, 0); // the bank's size, once it is known
-    putU32(out, std::uint32_t(area.sprites.size()));
-    putU32(out, area.width);
-    putU32(out, area.height);
+    Bytes head;
+    putI32(head, area.startX);
+    putI32(head, area.startY);
+    putU32(head, wallCount);
+    putU32(head, std::uint32_t(area.objects.size()));
+    putU32(head, std::uint32_t(area.sets.size()));
+    putU32(head, std::uint32_t(area.bankImages.size()));
+    const size_t bankSizeAt = head.size();
+    putU32(head, 0); // the bank's size, once it is known
+    putU32(head, std::uint32_t(area.sprites.size()));
+    putU32(head, area.width);
+    putU32(head, area.height);
 
     AreaLayout where;
-    where.wallsOffset = std::uint32_t(out.size());
+    where.wallsOffset = std::uint32_t(head.size());
     if (wallCount > 0) {
         std::uint32_t first = 0;
         for (std::uint64_t key = 0; key < blockCount; ++key) {
             const std::uint32_t n = std::uint32_t(blockAt(key).walls.size());
-            putU32(out, n);
-            putU32(out, first);
+            putU32(head, n);
+            putU32(head, first);
             first += n;
         }
         for (std::uint64_t key = 0; key < blockCount; ++key)
             for (const AreaWall& w : blockAt(key).walls)
-                putWall(out, w);
+                putWall(head, w);
     }
-    where.objectsOffset = std::uint32_t(out.size());
+    where.objectsOffset = std::uint32_t(head.size());
     for (const AreaObject& o : area.objects)
-        putObject(out, o);
-    where.setsOffset = std::uint32_t(out.size());
+        putObject(head, o);
+    where.setsOffset = std::uint32_t(head.size());
     for (const AreaSet& s : area.sets)
-        putSet(out, s);
-    where.spritesOffset = std::uint32_t(out.size());
+        putSet(head, s);
+    where.spritesOffset = std::uint32_t(head.size());
     for (const AreaSprite& s : area.sprites)
-        putSprite(out, s);
+        putSprite(head, s);
 
-    where.bankOffset = std::uint32_t(out.size());
-    out.insert(out.end(), area.bankHead, area.bankHead + 8);
+    where.bankOffset = std::uint32_t(head.size());
+    head.insert(head.end(), area.bankHead, area.bankHead + 8);
     std::vector<Bytes> images;
     for (const AreaImage& image : area.bankImages)
         images.push_back(storedImage(image));
     // Offsets count from the head's first byte; the images follow the index.
     std::uint32_t at = 8 + 8 * std::uint32_t(images.size());
     for (const Bytes& image : images) {
-        putU32(out, at);
-        putU32(out, std::uint32_t(image.size()));
+        putU32(head, at);
+        putU32(head, std::uint32_t(image.size()));
         at += std::uint32_t(image.size());
     }
     for (const Bytes& image : images)
-        out.insert(out.end(), image.begin(), image.end());
-    const std::uint32_t bankSize = std::uint32_t(out.size()) - where.bankOffset;
+        head.insert(head.end(), image.begin(), image.end());
+    const std::uint32_t bankSize = std::uint32_t(head.size()) - where.bankOffset;
     for (int i = 0; i < 4; ++i)
-        out[bankSizeAt + i] = std::uint8_t(bankSize >> (8 * i));
+        head[bankSizeAt + i] = std::uint8_t(bankSize >> (8 * i));
+    images.clear();
 
-    where.blockTableOffset = std::uint32_t(out.size());
-    std::vector<Bytes> blockImages;
-    std::uint32_t blockAtOffset = std::uint32_t(blockCount) * 8;
+    // The block table needs every block's size, which is known only once its
+    // picture is compressed: it is written empty first and filled in at the end.
+    where.blockTableOffset = std::uint32_t(head.size());
+    const std::streampos start = out.tellp();
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    const Bytes emptyTable(size_t(blockCount) * 8);
+    out.write(reinterpret_cast<const char*>(emptyTable.data()), std::streamsize(emptyTable.size()));
+    Bytes table;
+    table.reserve(emptyTable.size());
+    std::uint64_t blockAtOffset = blockCount * 8;
     for (std::uint64_t key = 0; key < blockCount; ++key) {
-        blockImages.push_back(storedImage(blockAt(key).image));
-        putU32(out, blockAtOffset);
-        putU32(out, std::uint32_t(blockImages.back().size()));
-        blockAtOffset += 584 + std::uint32_t(blockImages.back().size());
+        const Bytes image = storedImage(pictureOf ? pictureOf(key) : blockAt(key).image);
+        if (blockAtOffset + 584 + image.size() + where.blockTableOffset > 0xFFFFFFFFu)
+            throw std::invalid_argument("the area does not fit in 32-bit offsets");
+        putU32(table, std::uint32_t(blockAtOffset));
+        putU32(table, std::uint32_t(image.size()));
+        blockAtOffset += 584 + image.size();
+        putBlockData(out, blockAt(key), image);
     }
-    for (std::uint64_t key = 0; key < blockCount; ++key) {
-        const AreaBlock& b = blockAt(key);
-        out.insert(out.end(), b.head, b.head + 8);
-        for (const AreaHitCell& c : b.cells) {
-            putU32(out, c.flags);
-            for (std::int32_t s : c.surface)
-                putI32(out, s);
-            for (std::int32_t l : c.light)
-                putI32(out, l);
-        }
-        out.insert(out.end(), blockImages[key].begin(), blockImages[key].end());
-    }
+    const std::streampos end = out.tellp();
+    out.seekp(start + std::streamoff(where.blockTableOffset));
+    out.write(reinterpret_cast<const char*>(table.data()), std::streamsize(table.size()));
+    out.seekp(end);
+    if (!out)
+        throw std::runtime_error("the area could not be written");
     if (layout)
         *layout = where;
-    return out;
+}
+
+Bytes writeArea(const AreaDescription& area, AreaLayout* layout)
+{
+    std::ostringstream out(std::ios::binary);
+    writeArea(out, area, nullptr, layout);
+    const std::string text = std::move(out).str();
+    return Bytes(text.begin(), text.end());
 }
 
 Bytes solidBlockImage(std::uint32_t argb, int width, int height)

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 namespace tools {
@@ -129,6 +131,14 @@ struct AreaLayout {
 };
 
 Bytes writeArea(const AreaDescription& area, AreaLayout* layout = nullptr);
+
+// The same file written to `out` block by block. With `pictureOf` each
+// block's picture is made only as that block is written, so the blocks of
+// `area` need only their cells and walls and a large area never stands in
+// memory whole; without it the blocks' own images are written. `out` must
+// be seekable: the block table is filled in last.
+void writeArea(std::ostream& out, const AreaDescription& area,
+    const std::function<AreaImage(std::uint64_t key)>& pictureOf, AreaLayout* layout = nullptr);
 
 // 256 x 256 32-bit TGA of one colour (AARRGGBB), a block image for fixtures.
 Bytes solidBlockImage(std::uint32_t argb, int width = 256, int height = 256);
