@@ -83,25 +83,30 @@ std::string readText(const fs::path& p)
     return s.str();
 }
 
-TEST(VwdataBuildSample, BrokenSourcesAreNamedWithTheirLine)
+// Each broken source is its own case: a build goes as far as the broken
+// file, and the whole sample takes a while to build under the sanitizers.
+class VwdataBuildSampleBroken : public testing::TestWithParam<Broken> {};
+
+TEST_P(VwdataBuildSampleBroken, IsNamedWithItsLine)
 {
+    const Broken& b = GetParam();
+    SCOPED_TRACE(b.message);
     const std::string vwdata = std::string(std::getenv("VW_BUILD_DIR")) + "/vwdata";
     const fs::path sample = fs::path(std::getenv("VW_TEST_SOURCE_DIR")) / "sample";
-    for (const Broken& b : kBroken) {
-        SCOPED_TRACE(b.message);
-        vwtest::TempDir dir;
-        fs::copy(sample, dir / "sample", fs::copy_options::recursive);
-        dir.write("sample/" + std::string(b.file), b.text);
-        const std::string cmd = "'" + vwdata + "' build-sample '" + (dir / "sample").string() + "' '"
-            + (dir / "out").string() + "' 2> '" + (dir / "err.txt").string() + "'";
-        const int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        const std::string err = readText(dir / "err.txt");
-        EXPECT_NE(err.find(b.message), std::string::npos) << err;
-        for (const auto& e : fs::directory_iterator(dir / "out"))
-            EXPECT_NE(e.path().extension(), ".part") << e.path();
-    }
+    vwtest::TempDir dir;
+    fs::copy(sample, dir / "sample", fs::copy_options::recursive);
+    dir.write("sample/" + std::string(b.file), b.text);
+    const std::string cmd = "'" + vwdata + "' build-sample '" + (dir / "sample").string() + "' '"
+        + (dir / "out").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = readText(dir / "err.txt");
+    EXPECT_NE(err.find(b.message), std::string::npos) << err;
+    for (const auto& e : fs::directory_iterator(dir / "out"))
+        EXPECT_NE(e.path().extension(), ".part") << e.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, VwdataBuildSampleBroken, testing::ValuesIn(kBroken));
 
 } // namespace
