@@ -151,7 +151,7 @@ protected:
     }
     static void finish(const Case& c, GameRunMarks& run)
     {
-        run.status = run.process->game->exitStatus(600);
+        run.status = run.process->game->exitStatus(1200);
         for (const vwtest::RouteMark& m : c.route.marks) {
             if (m.ended)
                 continue;

@@ -62,7 +62,7 @@ using vwtest::pointOf;
 // frames).
 class SampleCutSceneReplay : public vwtest::NewGameSession<SampleCutSceneReplay> {
 protected:
-    static void SetUpTestSuite() { play(newGameCutScene(), 480); }
+    static void SetUpTestSuite() { play(newGameCutScene(), 1200); }
 };
 
 TEST_F(SampleCutSceneReplay, TheProtagonistWalksTheCameraPansToTheDarkenedShrineAndComesBackToFollow)

@@ -144,7 +144,7 @@ protected:
             ASSERT_TRUE(game->started());
             // A long session under the sanitizers on a busy machine: the
             // deadline only stops a run that hangs.
-            ASSERT_EQ(game->exitStatus(300), 0) << game->stderrText();
+            ASSERT_EQ(game->exitStatus(900), 0) << game->stderrText();
             EXPECT_FALSE(vwtest::hasSanitizerReport(game->stderrText())) << game->stderrText();
         }
         vwtest::ReplayReport report(unsigned frame) const

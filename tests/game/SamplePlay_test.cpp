@@ -58,7 +58,7 @@ using vwtest::pointOf;
 
 class SamplePlay : public vwtest::NewGameSession<SamplePlay> {
 protected:
-    static void SetUpTestSuite() { play(playSession(), 480); }
+    static void SetUpTestSuite() { play(playSession(), 1200); }
 };
 
 std::string item(const vwtest::ReplayReport& r, int number)

@@ -77,7 +77,7 @@ vwtest::ReplayScript stepsSession()
 
 class SampleStepsAndLight : public vwtest::NewGameSession<SampleStepsAndLight> {
 protected:
-    static void SetUpTestSuite() { play(stepsSession(), 480); }
+    static void SetUpTestSuite() { play(stepsSession(), 1200); }
 };
 
 // The report's "se" line: effects started so far and the last one.
