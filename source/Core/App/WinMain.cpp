@@ -1,6 +1,7 @@
 #include "Core/App/WinMain.h"
 
 #include "Core/App/CAppWindow.h"
+#include "Core/Memory/LargeBlockPolicy.h"
 #include "Host/win32/Signals.h"
 
 #include <memory>
@@ -17,6 +18,9 @@ int WinMain(win32::HINSTANCE instance, win32::HINSTANCE, char*, int)
 {
     // Before any thread starts, so that every thread inherits the blocked signals.
     host::watchTerminationSignals();
+    // Large blocks come and go with every map and game: they must not
+    // fragment the shared heap.
+    heap_policy::pinLargeBlockThreshold();
     CAppWindow* window = new (g_appWindowStorage) CAppWindow(instance);
     g_appWindow = window;
     i32 result = g_gameMain ? g_gameMain() : -1;
