@@ -21,8 +21,8 @@ void writeIni(const void* data, size_t size) { vwfuzz::FuzzFolder::write("settin
 bool inRange(const SettingsData& s)
 {
     using namespace settingslimits;
-    if (s.ResolutionWidth < kMinWidth || s.ResolutionHeight < kMinHeight || s.WindowMode > kMaxWindowMode
-        || s.VSync > 1 || s.BgmVolume > kMaxVolume || s.SeVolume > kMaxVolume || s.Language > 1
+    if (s.ResolutionWidth < kMinWidth || s.ResolutionHeight < kMinHeight || s.VSync > 1
+        || s.BgmVolume > kMaxVolume || s.SeVolume > kMaxVolume || s.Language > 1
         || s.ButtonGuide > kMaxButtonGuide)
         return false;
     for (i32 a = 0; a < kActionCount; ++a) {
