@@ -2,6 +2,7 @@
 
 #include "Core/File/CFileHandle.h"
 #include "Core/File/FileMgr.h"
+#include "Core/Memory/HeapTrim.h"
 #include "Core/Memory/juniper/base/jnLog.h"
 #include "Core/Memory/juniper/jnMemory.h"
 #include "Host/win32/MessageBox.h"
@@ -104,6 +105,9 @@ void CMap::startOver()
     freeBlocksAndImages();
     freeSections();
     clearLists();
+    // The old area's pictures, reads and lists are gone: their pages go back
+    // to the system rather than staying resident as holes in the heap.
+    heap_policy::returnFreeMemory();
     jizoCount = 0;
     jizoPoints.clear();
     m_refused = false;

@@ -1,7 +1,6 @@
 #include "Core/App/WinMain.h"
 
 #include "Core/App/CAppWindow.h"
-#include "Core/Memory/LargeBlockPolicy.h"
 #include "Host/win32/Signals.h"
 
 #include <memory>
@@ -18,9 +17,6 @@ int WinMain(win32::HINSTANCE instance, win32::HINSTANCE, char*, int)
 {
     // Before any thread starts, so that every thread inherits the blocked signals.
     host::watchTerminationSignals();
-    // Large blocks come and go with every map and game: they must not
-    // fragment the shared heap.
-    heap_policy::pinLargeBlockThreshold();
     CAppWindow* window = new (g_appWindowStorage) CAppWindow(instance);
     g_appWindow = window;
     i32 result = g_gameMain ? g_gameMain() : -1;
