@@ -24,12 +24,6 @@ int main(int argc, char** argv)
     setDefault("SDL_VIDEODRIVER", "offscreen");
     setDefault("SDL_AUDIODRIVER", "dummy");
     setDefault("LP_NUM_THREADS", "2");
-    // No shader cache on disk: the driver writes it from a thread of its own,
-    // and a test process that ends while a fresh cache is still being written
-    // (every first run on a new machine) makes LeakSanitizer's exit-time check
-    // stop with a fatal error after the tests passed. Compiling the engine's
-    // few shaders afresh costs the tests almost nothing.
-    setDefault("MESA_SHADER_CACHE_DISABLE", "true");
     setDefault("VW_LOCK_DIR", VW_BUILD_DIR_PATH "/testlocks");
     setDefault("VW_TEST_SOURCE_DIR", VW_SOURCE_DIR_PATH);
     setDefault("VW_BUILD_DIR", VW_BUILD_DIR_PATH);
