@@ -103,7 +103,12 @@ TEST(GameBinary, ASecondCopyWithItsBoxOnScreenEndsOnATerminationSignal)
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (x.windowTree().find(boxTitle) == std::string::npos && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_NE(x.windowTree().find(boxTitle), std::string::npos) << "the box never showed\n" << x.windowTree();
+        if (x.windowTree().find(boxTitle) == std::string::npos) {
+            second.terminate();
+            const int status = second.exitStatus(5);
+            FAIL() << "the box never showed; the second copy then ended with status " << status << "\n"
+                   << x.windowTree() << second.stderrText();
+        }
 
         second.sendSignal(sig);
         const auto signalled = std::chrono::steady_clock::now();
