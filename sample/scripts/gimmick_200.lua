@@ -7,7 +7,7 @@ function gimmick_200_initialize()
 end
 
 function gimmick_200_update()
-  while true do
+  while Exit() == 0 do
     if sample_worked_by_player() then
       sample_tell(157)
     end

@@ -8,7 +8,7 @@ function gimmick_210_initialize()
 end
 
 function gimmick_210_update()
-  while true do
+  while Exit() == 0 do
     if sample_worked_by_player() then
       sample_tell(158)
     end

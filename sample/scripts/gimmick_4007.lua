@@ -25,7 +25,7 @@ function sample_statue_save()
 end
 
 function gimmick_4007_update()
-  while true do
+  while Exit() == 0 do
     if sample_worked_by_player() then
       VwGimmickSetOcupation(1)
       -- The statue takes the screen: a notice still showing goes.

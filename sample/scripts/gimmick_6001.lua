@@ -10,6 +10,10 @@ end
 
 function gimmick_6001_update()
   while not sample_worked_by_player() do
+    -- Taken away with the area (or out of the window) before it was picked up.
+    if Exit() == 1 then
+      return
+    end
     Yield()
   end
   local item, count = VwCharacterGetItem()

@@ -29,7 +29,7 @@ function gimmick_9350_update()
     VwDrawSetWindowView(1)
     window = VwDrawPutText(0, 160, VW_TEXT_DISP_Y, 0, -1, 1, VwDrawGetString(sign))
   end
-  while true do
+  while Exit() == 0 do
     if window >= 0 then
       frames = frames + 1
       if frames >= sample_sign_frames then

@@ -36,10 +36,14 @@ function sample_wait_for_no_text()
 end
 
 -- A character's initialize step: its animation file read in, the animation
--- set, and the character handed on to its update script.
+-- set, and the character handed on to its update script. A character taken
+-- away while its file is still on the way stops waiting for it.
 function sample_load_and_show(animation)
   VwCharacterLoadStart()
   while VwCharacterLoadNext() == 0 do
+    if Exit() == 1 then
+      return
+    end
     Yield()
   end
   VwCharacterLoadLast()

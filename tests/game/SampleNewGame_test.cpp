@@ -5,12 +5,20 @@
 
 #include "game/SampleGameTask.h"
 
+#include "framework/Script/CScriptHost.h"
+#include "framework/Script/ScriptContext.h"
+#include "framework/ScriptMgr/CScriptMgr.h"
 #include "framework/Text/CMessageWindowMgr.h"
+#include "world/CharacterMgr/CCharacterMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
+#include <memory>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,5 +94,79 @@ TEST_F(SampleNewGame, ADeathWithNoRestartPointGoesHomeAndPlaysOnThere)
     EXPECT_FLOAT_EQ(player->x, 256.0f);
     EXPECT_FLOAT_EQ(player->y, 384.0f);
 }
+
+// A character taken away (out of the window, or with its area) has its
+// script asked to exit and resumed until it returns. The town's characters'
+// scripts return within a few resumes, both while their initialize step
+// still waits for an animation file that never comes and once they play,
+// rather than running their loops on until the stop gives up on them.
+struct ExitCase {
+    const char* phase;
+    bool animationFiles;
+    i32 state;
+    friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.phase; }
+};
+
+class SampleScriptsExit : public vwtest::SampleGameTask, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(SampleScriptsExit, EveryTownCharactersScriptReturnsSoonOnceAskedToExit)
+{
+    const ExitCase& c = GetParam();
+    if (c.animationFiles)
+        for (const auto& e : std::filesystem::directory_iterator(vwtest::sampleGamedata()))
+            if (e.is_regular_file() && e.path().extension() != ".vlwk")
+                world->writeData(e.path().filename().string(), readBytes(e.path()));
+    // A continued game: the town with no cut-scene holding its characters.
+    continueIn("town", 768.0f, 512.0f);
+    startSample();
+    ASSERT_TRUE(playing(600));
+    // The wanderer, the signpost and the shed (the way west needs no file
+    // and plays at once; the crate is there only by chance). The others
+    // running are checked too, in whatever state they are.
+    const std::set<i32> town = {100, 200, 230};
+    auto reached = [&] {
+        std::set<i32> seen;
+        for (const auto& kind : g_charMgr->characters)
+            for (const auto& entry : kind)
+                if (entry.second->state == c.state)
+                    seen.insert(entry.second->resourceId);
+        return std::includes(seen.begin(), seen.end(), town.begin(), town.end());
+    };
+    ASSERT_TRUE(frameUntil(reached, 600)) << [&] {
+        std::string seen;
+        for (const auto& kind : g_charMgr->characters)
+            for (const auto& entry : kind)
+                seen += " " + std::to_string(entry.second->resourceId) + ":" + std::to_string(entry.second->state);
+        return "characters (number:state):" + seen;
+    }();
+    // Their scripts have run a while in that state.
+    frames(30);
+
+    std::vector<std::shared_ptr<CCharacter>> running;
+    for (const auto& kind : g_charMgr->characters)
+        for (const auto& entry : kind)
+            if (entry.second->script && entry.second->script->state() != ScriptContext::kFinished)
+                running.push_back(entry.second);
+    ASSERT_GE(running.size(), town.size());
+
+    constexpr int kResumes = 5;
+    for (const std::shared_ptr<CCharacter>& character : running) {
+        const std::shared_ptr<ScriptContext> script = character->script;
+        script->setExitRequested(true);
+        g_scriptMgr->pushCurrentObject(character);
+        for (int i = 0; i < kResumes && script->state() != ScriptContext::kFinished; ++i) {
+            script->setWaitFrames(0);
+            g_scriptHost->resume(script);
+        }
+        g_scriptMgr->popCurrentObject();
+        EXPECT_EQ(script->state(), ScriptContext::kFinished)
+            << "character " << character->resourceId << " still runs after " << kResumes << " resumes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, SampleScriptsExit,
+    ::testing::Values(ExitCase{"Loading", false, CHARACTER_STATE_INIT},
+        ExitCase{"Playing", true, VW_CHARACTER_STATE_ACTIVE}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.phase); });
 
 } // namespace
