@@ -49,6 +49,10 @@ lua_State* CScriptHost::newState()
     lua_State* L = luaL_newstate();
     if (!L)
         return nullptr;
+    // The globals table is made at its full size at once: filled one global
+    // at a time it would be rebuilt at every power of two on the way.
+    lua_createtable(L, 0, int(m_functions.size() + m_constants.size()));
+    lua_rawseti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     lua_pushlightuserdata(L, this);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kHostSlot);
     for (const ScriptFunctionEntry& entry : m_functions) {

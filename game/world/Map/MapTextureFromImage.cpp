@@ -46,8 +46,9 @@ RefPtr<CGraResource> createTextureFromImage(const void* image, u64 size, void** 
     void* copy = jn::memory::alloc(copySize, kCopyAlignment);
     if (copy) {
         // The reader made pixelBytes(); a size stated larger is zero-filled.
-        std::memset(copy, 0, copySize);
-        std::memcpy(copy, decoded, std::min(bytes, reader->pixelBytes()));
+        const u32 filled = std::min(bytes, reader->pixelBytes());
+        std::memcpy(copy, decoded, filled);
+        std::memset(static_cast<u8*>(copy) + filled, 0, copySize - filled);
     }
     jn::memory::free(decoded);
     if (!copy) {

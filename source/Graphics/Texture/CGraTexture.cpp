@@ -69,11 +69,14 @@ void CGraTexture::init(void* px, void* pal, u32 count, u16 w, u16 h, u32 byteSiz
     paletteOwned = 0;
     if (!withPalette) {
         if (callerBuffers == 0) {
-            void* buffer = allocTwice(std::max<u64>(computed, 256), 256);
+            const u64 bufferSize = std::max<u64>(computed, 256);
+            void* buffer = allocTwice(bufferSize, 256);
             if (buffer) {
-                std::memset(buffer, 0, static_cast<size_t>(std::max<u64>(computed, 256)));
-                if (px)
-                    std::memcpy(buffer, px, static_cast<size_t>(size));
+                // The given pixels are copied in and only the rest is cleared.
+                const u64 copied = px ? size : 0;
+                if (copied)
+                    std::memcpy(buffer, px, static_cast<size_t>(copied));
+                std::memset(static_cast<u8*>(buffer) + copied, 0, static_cast<size_t>(bufferSize - copied));
             }
             if (px && (ownFlags & 1))
                 jn::memory::free(px);
