@@ -1,8 +1,8 @@
 #pragma once
 // Handing the C heap's free memory back to the system. Pictures, file reads,
 // decode buffers and the driver's texture stores are cut from the shared heap
-// (the C library raises its threshold for mapping large blocks on their own
-// after the first such block is freed), and the holes they leave between
+// (they lie below the megabyte from which blocks get mappings of their own,
+// LargeBlockThreshold.h), and the holes they leave between
 // longer-lived blocks stay resident: without a trim the process grows with
 // each new game although what it holds does not. Mapping every large block on
 // its own instead would cost page faults on every streamed block, each frame.
